@@ -14,7 +14,7 @@
 #include "bench/bench_check.h"
 #include "script/errors.h"
 #include "script/exec_context.h"
-#include "functions/factories.h"
+#include "commands/statement_factory.h"
 #include "script/globals.h"
 #include "script/handler.h"
 #include "script/handlerlist.h"

@@ -20,7 +20,7 @@
 #include "script/error_codes.h"
 #include "script/errors.h"
 #include "script/exec_context.h"
-#include "functions/factories.h"
+#include "commands/statement_factory.h"
 #include "script/globals.h"
 #include "script/keyword_codes.h"
 #include "script/keywords.h"

@@ -563,6 +563,6 @@ TsStringRef TsButton::getlabeltext()
 
 void TsButton::redrawall()
 {
-    if (m_open_count != 0 && Tscontrolhooks.layer_redrawall != nullptr)
-        Tscontrolhooks.layer_redrawall(this);
+    if (m_open_count != 0)
+        layer_redrawall();
 }

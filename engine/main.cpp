@@ -10,7 +10,7 @@
 #include "foundation/foundation.h"
 #include "exec/exec_regex.h"
 #include "exec/exec_text.h"
-#include "functions/engine_hooks.h"
+#include "commands/engine_hooks.h"
 #include "graphics/graphics.h"
 #include "interface/exec_interface.h"
 #include "platform/platform.h"

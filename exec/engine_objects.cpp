@@ -44,7 +44,7 @@ void TsEngineEvalOwnerAsObject(TsExecContext &ctxt, TsObject *p_object, TsObject
 
 void TsEngineEvalTemplateAsObject(TsExecContext &ctxt, uint32_t p_type, TsObjectPtr &r_object)
 {
-    // The clips have no template here.
+    // The video clips have no template here.
     TsObject *t_template = nullptr;
     switch (p_type)
     {
@@ -58,6 +58,7 @@ void TsEngineEvalTemplateAsObject(TsExecContext &ctxt, uint32_t p_type, TsObject
     case kTsEngineTemplateScrollbar: t_template = TsObjectsGetTemplate(kTsObjectTypeScrollbar); break;
     case kTsEngineTemplatePlayer: t_template = TsObjectsGetTemplate(kTsObjectTypePlayer); break;
     case kTsEngineTemplateStack: t_template = TsObjectsGetTemplate(kTsObjectTypeStack); break;
+    case kTsEngineTemplateAudioClip: t_template = TsObjectsGetTemplate(kTsObjectTypeAudioClip); break;
     default: break;
     }
     Answer(ctxt, t_template, r_object);

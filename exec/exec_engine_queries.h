@@ -80,7 +80,7 @@ enum TsEngineTemplateKind : uint32_t
     kTsEngineTemplateStack = 18,
 };
 // The template object of the special code [p_type]; kTsExecErrorNoObject
-// for the clips, which have none here, and for any other code.
+// for the video clips, which have none here, and for any other code.
 void TsEngineEvalTemplateAsObject(TsExecContext &ctxt, uint32_t p_type, TsObjectPtr &r_object);
 // The object whose menu is in use: this build has no menus.
 void TsEngineEvalMenuObjectAsObject(TsExecContext &ctxt, TsObjectPtr &r_object);

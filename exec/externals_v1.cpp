@@ -440,8 +440,7 @@ static TsExternalError TsExternalObjectUpdate(TsExternalObjectRef p_object, uint
     }
     // A part of the control is redrawn as the whole: the layer code redraws
     // no less than was asked.
-    if (Tscontrolhooks.layer_redrawall != nullptr)
-        Tscontrolhooks.layer_redrawall(static_cast<TsControl *>(t_object));
+    static_cast<TsControl *>(t_object)->layer_redrawall();
     return kTsExternalErrorNone;
 }
 

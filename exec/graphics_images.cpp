@@ -33,8 +33,10 @@ void TsGraphicsExecFlipSelection(TsExecContext &ctxt, bool p_horizontal)
         ctxt.LegacyThrow(kTsExecErrorFlipNotImage);
         return;
     }
-    // Without a paint selection the whole image is the selection.
-    t_image->flipimage(p_horizontal);
+    // Without a paint selection the whole image is the selection. Flipped
+    // pixels that could not be made leave the image as it was.
+    if (!t_image->flipimage(p_horizontal))
+        ctxt.SetExecStat(ES_ERROR);
 }
 
 void TsGraphicsExecFlipImage(TsExecContext &ctxt, TsObject *p_image, bool p_horizontal)
@@ -45,7 +47,8 @@ void TsGraphicsExecFlipImage(TsExecContext &ctxt, TsObject *p_image, bool p_hori
         ctxt.LegacyThrow(kTsExecErrorFlipNotImage);
         return;
     }
-    t_image->flipimage(p_horizontal);
+    if (!t_image->flipimage(p_horizontal))
+        ctxt.SetExecStat(ES_ERROR);
 }
 
 void TsGraphicsExecRotateSelection(TsExecContext &ctxt, int32_t p_angle)
@@ -53,7 +56,9 @@ void TsGraphicsExecRotateSelection(TsExecContext &ctxt, int32_t p_angle)
     TsImage *t_image = TsGraphicsImageOf(Tsactiveimage);
     if (t_image == nullptr || TsGraphicsImageReferencesFile(t_image))
         return;
-    (void)t_image->rotateimage(p_angle);
+    // The turned pixels could not be made: the image is as it was.
+    if (!t_image->rotateimage(p_angle))
+        ctxt.SetExecStat(ES_ERROR);
 }
 
 void TsGraphicsExecRotateImage(TsExecContext &ctxt, TsObject *p_image, int32_t p_angle)
@@ -64,7 +69,8 @@ void TsGraphicsExecRotateImage(TsExecContext &ctxt, TsObject *p_image, int32_t p
         ctxt.LegacyThrow(kTsExecErrorRotateImage);
         return;
     }
-    (void)t_image->rotateimage(p_angle);
+    if (!t_image->rotateimage(p_angle))
+        ctxt.SetExecStat(ES_ERROR);
 }
 
 void TsGraphicsExecCropImage(TsExecContext &ctxt, TsObject *p_image, const TsRectangle &p_rect)
@@ -77,7 +83,8 @@ void TsGraphicsExecCropImage(TsExecContext &ctxt, TsObject *p_image, const TsRec
         ctxt.LegacyThrow(kTsExecErrorCropImage);
         return;
     }
-    t_image->crop(p_rect);
+    if (!t_image->crop(p_rect))
+        ctxt.SetExecStat(ES_ERROR);
 }
 
 void TsGraphicsExecPrepareImage(TsExecContext &ctxt, TsObject *p_image)

@@ -10,6 +10,7 @@
 #include "objects/audio_clip.h"
 #include "objects/names.h"
 #include "objects/stack.h"
+#include "objects/templates.h"
 #include "startup/uidc.h"
 #include "system/platform_sound.h"
 
@@ -151,17 +152,17 @@ static const TsExecEnumTypeElementInfo kTsMultimediaRecordFormatElements[] = {
 const TsExecEnumTypeInfo kTsMultimediaRecordFormatTypeInfo = {"Multimedia.RecordFormat", 4,
                                                               kTsMultimediaRecordFormatElements};
 
-// Main thread; it lives as long as the program, as the template clip would.
-static int32_t s_play_destination = 1;
-
 void TsMultimediaGetPlayDestination(TsExecContext &ctxt, int32_t &r_value)
 {
-    r_value = s_play_destination;
+    r_value = 1;
+    if (Tstemplateaudioclip != nullptr)
+        Tstemplateaudioclip->GetPlayDestination(ctxt, r_value);
 }
 
 void TsMultimediaSetPlayDestination(TsExecContext &ctxt, int32_t p_value)
 {
-    s_play_destination = p_value == 0 ? 0 : 1;
+    if (Tstemplateaudioclip != nullptr)
+        Tstemplateaudioclip->SetPlayDestination(ctxt, p_value);
 }
 
 void TsMultimediaGetPlayLoudness(TsExecContext &ctxt, uint32_t &r_value)
@@ -171,7 +172,10 @@ void TsMultimediaGetPlayLoudness(TsExecContext &ctxt, uint32_t &r_value)
 
 void TsMultimediaSetPlayLoudness(TsExecContext &ctxt, uint32_t p_value)
 {
-    TsS_setplayloudness(p_value > 100 ? 100 : p_value);
+    uint32_t t_loudness = p_value > 100 ? 100 : p_value;
+    TsS_setplayloudness(t_loudness);
+    if (Tstemplateaudioclip != nullptr)
+        Tstemplateaudioclip->SetPlayLoudness(ctxt, int32_t(t_loudness));
 }
 
 // [SECTION] Audio clips

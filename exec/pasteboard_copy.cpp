@@ -74,6 +74,8 @@ void TsPasteboardExecCopy(TsExecContext &ctxt)
 {
     if (PasteboardCopyFieldSelection(false) || PasteboardCopyPaintSelection(ctxt, false))
         return;
+    // False only for an empty selection, which has nothing to copy; a copy
+    // that failed has said so in the result.
     (void)Tsselected->clipboard(ctxt, Tsclipboarddata, false);
 }
 
@@ -81,6 +83,8 @@ void TsPasteboardExecCut(TsExecContext &ctxt)
 {
     if (PasteboardCopyFieldSelection(true) || PasteboardCopyPaintSelection(ctxt, true))
         return;
+    // False only for an empty selection, which has nothing to cut; a cut
+    // that failed has said so in the result and removed nothing.
     (void)Tsselected->clipboard(ctxt, Tsclipboarddata, true);
 }
 

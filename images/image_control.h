@@ -188,8 +188,9 @@ public:
     void apply_transform();
     // Crops the pixels to [p_rect] (card coordinates): the control takes
     // the rectangle, pixels outside the old image transparent. Nothing
-    // without pixels or with metafile data.
-    void crop(const TsRectangle &p_rect);
+    // without pixels or with metafile data. False, the image unchanged, on
+    // memory failure.
+    [[nodiscard]] bool crop(const TsRectangle &p_rect);
     // Ends a crop-resize: the pixels the resized control shows by the
     // dragged edges (compute_gravity) become the image, pixels beyond the
     // old image transparent.
@@ -200,12 +201,13 @@ public:
     // place; otherwise the left (top) is kept.
     void compute_gravity(TsRectangle &r_rect, int32_t &r_x, int32_t &r_y) const;
     // Flips the pixels (an image referencing a file through its transform).
-    void flipimage(bool p_horizontal);
+    // False, the image unchanged, on memory failure.
+    [[nodiscard]] bool flipimage(bool p_horizontal);
     // Turns the pixels by [p_angle] degrees counter-clockwise; the control
     // takes the turned picture's opaque bounds around its centre (or keeps
-    // its size with lock location). False when nothing opaque is left or on
-    // memory failure.
-    bool rotateimage(int32_t p_angle);
+    // its size with lock location); a wholly transparent picture stays as
+    // it is. False, the image unchanged, on memory failure.
+    [[nodiscard]] bool rotateimage(int32_t p_angle);
     // [SECTION] Painting (image_edit.cpp)
     // Whether the current rep is an editable rep; that rep, or null.
     bool isediting() const;
@@ -390,8 +392,9 @@ private:
     // Keeps the control's centre while it takes the size [p_width] × [p_height].
     void fitcentred(uint32_t p_width, uint32_t p_height);
     void startanimation();
-    // Stores [p_bitmap] as the pixels of a control at [p_rect].
-    void replacepixels(TsImageBitmap *p_bitmap, const TsRectangle &p_rect);
+    // Stores [p_bitmap] as the pixels of a control at [p_rect]; false, the
+    // control unchanged, when they cannot be stored.
+    [[nodiscard]] bool replacepixels(TsImageBitmap *p_bitmap, const TsRectangle &p_rect);
     // Queues the next animation timer after the current frame's duration.
     void restartanimation();
     // After a visibility change: a hidden image that is not buffered gives

@@ -10,7 +10,7 @@
 
 // Makes the image take [p_bitmap] as its pixels, keeping its hot spot where
 // it is unless it sat at the centre.
-void TsImage::replacepixels(TsImageBitmap *p_bitmap, const TsRectangle &p_rect)
+bool TsImage::replacepixels(TsImageBitmap *p_bitmap, const TsRectangle &p_rect)
 {
     TsRectangle t_old = m_rect;
     bool t_hot_x_centre = m_xhot == int16_t(t_old.width / 2);
@@ -20,7 +20,7 @@ void TsImage::replacepixels(TsImageBitmap *p_bitmap, const TsRectangle &p_rect)
     if (!setbitmap(p_bitmap, false))
     {
         m_flip = uint8_t(t_flip);
-        return;
+        return false;
     }
     m_rect = p_rect;
     m_has_transform = false;
@@ -30,12 +30,13 @@ void TsImage::replacepixels(TsImageBitmap *p_bitmap, const TsRectangle &p_rect)
         m_yhot = int16_t(m_rect.height / 2);
     if (m_parent != nullptr)
         layer_rectchanged(t_old, true);
+    return true;
 }
 
-void TsImage::crop(const TsRectangle &p_rect)
+bool TsImage::crop(const TsRectangle &p_rect)
 {
     if (m_rep == nullptr || m_rep->GetType() == kTsImageRepTypeVector)
-        return;
+        return true;
     uint32_t t_width = p_rect.width != 0 ? p_rect.width : 1;
     uint32_t t_height = p_rect.height != 0 ? p_rect.height : 1;
     // What is kept: the part of the image under the rectangle, at the
@@ -46,18 +47,20 @@ void TsImage::crop(const TsRectangle &p_rect)
     int32_t t_dy = m_rect.y > p_rect.y ? m_rect.y - p_rect.y : 0;
     TsImageBitmap *t_source = nullptr;
     if (!copybitmap(t_source))
-        return;
+        return false;
     TsImageBitmap *t_cropped = nullptr;
-    if (TsImageBitmapCreate(t_width, t_height, t_cropped))
+    bool t_ok = TsImageBitmapCreate(t_width, t_height, t_cropped);
+    if (t_ok)
     {
         TsImageBitmapClear(t_cropped);
         t_cropped->has_transparency = true;
         TsImageBitmapCopyRegionToBitmap(t_source, t_cropped, t_sx, t_sy, t_dx, t_dy, int32_t(t_width), int32_t(t_height));
         TsImageBitmapCheckTransparency(t_cropped);
-        replacepixels(t_cropped, TsRectangle{p_rect.x, p_rect.y, uint16_t(t_width), uint16_t(t_height)});
+        t_ok = replacepixels(t_cropped, TsRectangle{p_rect.x, p_rect.y, uint16_t(t_width), uint16_t(t_height)});
         TsImageFreeBitmap(t_cropped);
     }
     TsImageFreeBitmap(t_source);
+    return t_ok;
 }
 
 void TsImage::compute_gravity(TsRectangle &r_rect, int32_t &r_x, int32_t &r_y) const
@@ -138,19 +141,22 @@ void TsImage::cropresized()
         layer_redrawall();
 }
 
-void TsImage::flipimage(bool p_horizontal)
+bool TsImage::flipimage(bool p_horizontal)
 {
     if ((m_flags & kTsImageFlagHasFileName) != 0)
     {
         flip(p_horizontal);
-        return;
+        return true;
     }
+    if (m_rep == nullptr)
+        return true;
     TsImageBitmap *t_bitmap = nullptr;
-    if (m_rep == nullptr || !copybitmap(t_bitmap))
-        return;
+    if (!copybitmap(t_bitmap))
+        return false;
     TsImageFlipBitmapInPlace(t_bitmap, p_horizontal, !p_horizontal);
-    replacepixels(t_bitmap, m_rect);
+    bool t_ok = replacepixels(t_bitmap, m_rect);
     TsImageFreeBitmap(t_bitmap);
+    return t_ok;
 }
 
 bool TsImage::rotateimage(int32_t p_angle)
@@ -169,10 +175,11 @@ bool TsImage::rotateimage(int32_t p_angle)
     if (!t_ok)
         return false;
     TsRectangle t_bounds = TsImageBitmapGetOpaqueBounds(t_rotated, 0);
+    // A wholly transparent picture turns into itself.
     if (t_bounds.width == 0 || t_bounds.height == 0)
     {
         TsImageFreeBitmap(t_rotated);
-        return false;
+        return true;
     }
     TsRectangle t_rect = m_rect;
     int32_t t_sx = t_bounds.x, t_sy = t_bounds.y;
@@ -207,7 +214,7 @@ bool TsImage::rotateimage(int32_t p_angle)
         TsImageBitmapCopyRegionToBitmap(t_rotated, t_result, t_sx, t_sy, (t_rect.width - t_bounds.width) / 2,
                                         (t_rect.height - t_bounds.height) / 2, t_bounds.width, t_bounds.height);
         TsImageBitmapCheckTransparency(t_result);
-        replacepixels(t_result, t_rect);
+        t_ok = replacepixels(t_result, t_rect);
         TsImageFreeBitmap(t_result);
     }
     TsImageFreeBitmap(t_rotated);

@@ -14,7 +14,7 @@ struct TsRectangle;
 
 // [SECTION] Hooks
 //
-// Set by the functions floor (functions/engine_hooks.cpp) at start-up.
+// Set by the engine's hooks (commands/engine_hooks.cpp) at start-up.
 // Fetches [p_url] in a fresh execution context whose object is the default
 // stack and gives its contents as data; false when the fetch failed or gave
 // nothing. While null, URLs are never fetched.

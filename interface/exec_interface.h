@@ -58,7 +58,6 @@ extern const TsExecEnumTypeInfo kTsInterfaceLookAndFeelTypeInfo;
 extern const TsExecEnumTypeInfo kTsInterfaceProcessTypeTypeInfo;
 extern const TsExecEnumTypeInfo kTsInterfaceSelectionModeTypeInfo;
 extern const TsExecEnumTypeInfo kTsInterfacePaintCompressionTypeInfo;
-extern const TsExecEnumTypeInfo kTsInterfacePlayDestinationTypeInfo;
 
 // Empty or "none": none; a number: a pattern (0 none); else a colour (kTsExecErrorColorValue).
 void TsInterfaceBackdropParse(TsExecContext &ctxt, TsStringRef p_text, void *r_record);

@@ -12,6 +12,7 @@
 
 #include "interface/exec_interface.h"
 
+#include "controls/button.h"
 #include "controls/theme.h"
 #include "images/image_control.h"
 #include "images/paint_rep.h"
@@ -45,6 +46,8 @@ static uint32_t s_status_icon = 0;
 static TsStringRef s_status_icon_menu = nullptr;
 static TsStringRef s_status_icon_tooltip = nullptr;
 static TsInterfaceBackdrop s_backdrop = {kTsInterfaceBackdropNone, {nullptr}, {}};
+// The pattern the backdrop shows, one use of the pattern list, or null.
+static TsPattern *s_backdrop_pattern = nullptr;
 // The screen's beep sound choice; null until one is made.
 static TsStringRef s_beep_sound = nullptr;
 
@@ -93,6 +96,7 @@ void TsInterfaceFinalize(TsExecContext &ctxt)
     TsImage::shutdownbrushes();
 
     TsThemeStop();
+    TsButtonFreeMacRadios();
     TsValueRelease(s_icon_menu);
     s_icon_menu = nullptr;
     TsValueRelease(s_status_icon_menu);
@@ -100,6 +104,9 @@ void TsInterfaceFinalize(TsExecContext &ctxt)
     TsValueRelease(s_status_icon_tooltip);
     s_status_icon_tooltip = nullptr;
     TsInterfaceBackdropFree(ctxt, &s_backdrop);
+    if (s_backdrop_pattern != nullptr && Tspatternlist != nullptr)
+        Tspatternlist->freepat(s_backdrop_pattern);
+    s_backdrop_pattern = nullptr;
     TsValueRelease(s_beep_sound);
     s_beep_sound = nullptr;
 }
@@ -146,7 +153,18 @@ void TsInterfaceSetHidePalettes(TsExecContext &ctxt, bool p_value)
     TsStackWindowsHidePalettesChanged(p_value);
 }
 TS_INTERFACE_PLAIN_PROPERTY(RaisePalettes, bool, Tsraisepalettes, bool)
-TS_INTERFACE_PLAIN_PROPERTY(RaiseWindows, bool, Tsraisewindows, bool)
+void TsInterfaceGetRaiseWindows(TsExecContext &ctxt, bool &r_value)
+{
+    r_value = Tsraisewindows;
+}
+
+void TsInterfaceSetRaiseWindows(TsExecContext &ctxt, bool p_value)
+{
+    Tsraisewindows = p_value;
+    if (Tsscreen != nullptr)
+        Tsscreen->enactraisewindows();
+}
+
 TS_INTERFACE_PLAIN_PROPERTY(HideBackdrop, bool, Tshidebackdrop, bool)
 TS_INTERFACE_PLAIN_PROPERTY(DontUseNavigationServices, bool, TsdontuseNS, bool)
 TS_INTERFACE_PLAIN_PROPERTY(SharedMemory, bool, Tsshm, bool)
@@ -282,6 +300,8 @@ void TsInterfaceSetLockCursor(TsExecContext &ctxt, bool p_value)
     TsStack *t_stack = t_object != nullptr ? TsStackFromObject(t_object->getstack()) : nullptr;
     if (t_stack != nullptr)
         t_stack->resetcursor(true);
+    if (Tsscreen != nullptr)
+        Tsscreen->cursorunlocked();
 }
 
 void TsInterfaceGetLockErrors(TsExecContext &ctxt, bool &r_value)
@@ -1162,6 +1182,37 @@ void TsInterfaceSetBackdrop(TsExecContext &ctxt, const TsInterfaceBackdrop &p_va
     s_backdrop = p_value;
     if (s_backdrop.kind == kTsInterfaceBackdropColor && s_backdrop.name != nullptr)
         TsValueRetain(s_backdrop.name);
+    if (ctxt.HasError())
+        return;
+    // The pattern the backdrop had goes back to the pattern list.
+    if (s_backdrop_pattern != nullptr && Tspatternlist != nullptr)
+        Tspatternlist->freepat(s_backdrop_pattern);
+    s_backdrop_pattern = nullptr;
+    if (Tsscreen == nullptr)
+        return;
+    switch (s_backdrop.kind)
+    {
+    case kTsInterfaceBackdropPattern:
+    {
+        if (Tspatternlist != nullptr)
+            s_backdrop_pattern = Tspatternlist->allocpat(s_backdrop.pattern, ctxt.GetObject());
+        TsColor t_black = {};
+        Tsscreen->configurebackdrop(t_black, s_backdrop_pattern, nullptr);
+        Tsscreen->enablebackdrop(false);
+        break;
+    }
+    case kTsInterfaceBackdropColor:
+        Tsscreen->configurebackdrop(s_backdrop.color, nullptr, nullptr);
+        Tsscreen->enablebackdrop(false);
+        break;
+    default:
+    {
+        Tsscreen->disablebackdrop(false);
+        TsColor t_white = {0, 0xFFFF, 0xFFFF, 0xFFFF, 7};
+        Tsscreen->configurebackdrop(t_white, nullptr, nullptr);
+        break;
+    }
+    }
 }
 
 void TsInterfaceGetScreenMouseLoc(TsExecContext &ctxt, TsPoint &r_value)

@@ -7,7 +7,7 @@
 
 #include "interface/exec_interface_objects.h"
 
-#include "exec/not_supported.h"
+#include "controls/button.h"
 
 #include "objects/card.h"
 #include "objects/control.h"
@@ -16,6 +16,7 @@
 #include "objects/names.h"
 #include "objects/object_globals.h"
 #include "objects/stack.h"
+#include "objects/stack_list.h"
 #include "objects/templates.h"
 #include "script/error_codes.h"
 #include "script/exec_context.h"
@@ -164,6 +165,12 @@ void TsInterfaceExecCreateControlGetObject(uint32_t p_type, TsObject *&x_contain
     case kTsObjectTypeButton:
         r_template = Tstemplatebutton;
         break;
+    case kTsCreateTypeMenu:
+        // A menu is a button of the menu bar group, whatever container was
+        // named.
+        r_template = Tstemplatebutton;
+        x_container = Tsmenubar != nullptr ? Tsmenubar : Tsdefaultmenubar;
+        break;
     case kTsObjectTypeScrollbar:
         r_template = Tstemplatescrollbar;
         break;
@@ -185,7 +192,6 @@ void TsInterfaceExecCreateControlGetObject(uint32_t p_type, TsObject *&x_contain
     default:
         break;
     }
-    (void)x_container;
 }
 
 void TsInterfaceExecCreateControl(TsExecContext &ctxt, TsStringRef p_name, uint32_t p_type, TsObject *p_group,
@@ -197,12 +203,6 @@ void TsInterfaceExecCreateControl(TsExecContext &ctxt, TsStringRef p_name, uint3
     if (t_stack->islocked())
     {
         ctxt.LegacyThrow(kTsExecErrorCreateLocked);
-        return;
-    }
-    // A menu goes into the menu bar group, which this build does not have.
-    if (p_type == kTsCreateTypeMenu)
-    {
-        TsExecThrowNotSupported(ctxt, "create menu: not supported");
         return;
     }
     TsObject *t_container = p_group;
@@ -221,7 +221,7 @@ void TsInterfaceExecCreateControl(TsExecContext &ctxt, TsStringRef p_name, uint3
     TsControl *t_control = t_template->clone(true, kTsAttachPositionCenter, false);
     // A handler of the creation message may have reset the template: only
     // the same template gets its owner and visibility back.
-    if (t_template == TsObjectsGetTemplate(p_type))
+    if (t_template == TsObjectsGetTemplate(p_type == kTsCreateTypeMenu ? kTsObjectTypeButton : p_type))
     {
         t_template->setparent(nullptr);
         t_template->setflag(t_visible, kTsObjectFlagVisible);
@@ -231,6 +231,8 @@ void TsInterfaceExecCreateControl(TsExecContext &ctxt, TsStringRef p_name, uint3
         ctxt.SetExecStat(ES_ERROR);
         return;
     }
+    if (p_type == kTsCreateTypeMenu && t_control->gettype() == kTsObjectTypeButton)
+        static_cast<TsButton *>(t_control)->setupmenu();
     TsInterfaceFinishNewObject(ctxt, t_control, p_name);
 }
 

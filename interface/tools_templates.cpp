@@ -40,7 +40,8 @@ void TsInterfaceExecResetTemplate(TsExecContext &ctxt, uint32_t p_target)
     case kTsResetWordTemplatePlayer: t_type = kTsObjectTypePlayer; break;
     case kTsResetWordTemplateScrollbar: t_type = kTsObjectTypeScrollbar; break;
     case kTsResetWordTemplateStack: t_type = kTsObjectTypeStack; break;
-    default: break; // the clips keep no template here
+    case kTsResetWordTemplateAudioClip: t_type = kTsObjectTypeAudioClip; break;
+    default: break; // the video clips keep no template here
     }
     // A kind without a template has nothing to restore: saying so keeps a
     // reset from passing for one that happened.

@@ -35,12 +35,6 @@ static const TsExecEnumTypeElementInfo kTsInterfacePaintCompressionElements[] = 
 const TsExecEnumTypeInfo kTsInterfacePaintCompressionTypeInfo = {"Interface.PaintCompression", 4,
                                                                  kTsInterfacePaintCompressionElements};
 
-static const TsExecEnumTypeElementInfo kTsInterfacePlayDestinationElements[] = {
-    {"external", 0, false}, {"internal", 1, false},
-};
-const TsExecEnumTypeInfo kTsInterfacePlayDestinationTypeInfo = {"Interface.PlayDestination", 2,
-                                                                kTsInterfacePlayDestinationElements};
-
 // [SECTION] Backdrop
 
 // The screen's colour parser, asking for the name; false when the text is

@@ -5,6 +5,7 @@
 
 #include "objects/card.h"
 #include "objects/names.h"
+#include "objects/object_value_types.h"
 #include "objects/stack.h"
 #include "script/number_format.h"
 #include "script/parameter.h"
@@ -490,4 +491,106 @@ void TsAudioClipForget(TsOpaqueClip *p_clip)
         Tsscreen->cancelmessageobject(p_clip, nullptr);
     ReleaseSound();
     Tsacptr = nullptr;
+}
+
+// [SECTION] Audio clip properties
+// The record after the object part: size, samples, format, channels,
+// bytes a sample, rate, then the loudness word only when the loudness
+// flag is set; the external play destination is an object flag.
+
+namespace
+{
+constexpr uint32_t kExternalFlag = 0x8000;
+
+template <typename A, void (TsOpaqueClip::*F)(TsExecContext &, A &)>
+void TsAudioClipGetThunk(TsExecContext &ctxt, void *p_target, typename TsPropertyOut<A>::type r_value)
+{
+    (static_cast<TsOpaqueClip *>(static_cast<TsObjectPtr *>(p_target)->object)->*F)(ctxt,
+                                                                                      TsPropertyOut<A>::get(r_value));
+}
+
+template <typename A, void (TsOpaqueClip::*F)(TsExecContext &, A)>
+void TsAudioClipSetThunk(TsExecContext &ctxt, void *p_target, typename TsPropertyIn<A>::type p_value)
+{
+    (static_cast<TsOpaqueClip *>(static_cast<TsObjectPtr *>(p_target)->object)->*F)(ctxt,
+                                                                                      TsPropertyIn<A>::get(p_value));
+}
+} // namespace
+
+#define TS_AUDIO_CLIP_GETTER(m_type, m_method)                                                                     \
+    reinterpret_cast<TsPropertyThunk>(&TsAudioClipGetThunk<m_type, &TsOpaqueClip::m_method>)
+#define TS_AUDIO_CLIP_SETTER(m_type, m_method)                                                                     \
+    reinterpret_cast<TsPropertyThunk>(&TsAudioClipSetThunk<m_type, &TsOpaqueClip::m_method>)
+
+const TsPropertyInfo TsOpaqueClip::kAudioClipProperties[] = {
+    {kTsPropertySize, false, kTsPropertyTypeUInt16, nullptr, TS_AUDIO_CLIP_GETTER(uint32_t, GetSize), nullptr, false, false, 0},
+    {kTsPropertyPlayDestination, false, kTsPropertyTypeEnum, &kTsInterfacePlayDestinationTypeInfo, TS_AUDIO_CLIP_GETTER(int32_t, GetPlayDestination), TS_AUDIO_CLIP_SETTER(int32_t, SetPlayDestination), false, false, 0},
+    {kTsPropertyPlayLoudness, false, kTsPropertyTypeInt16, nullptr, TS_AUDIO_CLIP_GETTER(int32_t, GetPlayLoudness), TS_AUDIO_CLIP_SETTER(int32_t, SetPlayLoudness), false, false, 0},
+};
+
+const TsPropertyTable TsOpaqueClip::kAudioClipPropertyTable = {
+    &TsObject::kPropertyTable, sizeof(kAudioClipProperties) / sizeof(kAudioClipProperties[0]), kAudioClipProperties};
+
+const TsPropertyTable *TsOpaqueClip::getpropertytable() const
+{
+    return m_type == kTsObjectTypeAudioClip ? &kAudioClipPropertyTable : &TsObject::kPropertyTable;
+}
+
+void TsOpaqueClip::GetSize(TsExecContext &, uint32_t &r_size)
+{
+    Sound t_sound;
+    r_size = getsound(t_sound) ? t_sound.size : 0;
+}
+
+void TsOpaqueClip::GetPlayDestination(TsExecContext &, int32_t &r_destination)
+{
+    r_destination = (m_flags & kExternalFlag) != 0 ? 0 : 1;
+}
+
+void TsOpaqueClip::SetPlayDestination(TsExecContext &, int32_t p_destination)
+{
+    setflag(p_destination == 0, kExternalFlag);
+}
+
+void TsOpaqueClip::GetPlayLoudness(TsExecContext &, int32_t &r_loudness)
+{
+    Sound t_sound;
+    r_loudness = getsound(t_sound) ? t_sound.loudness : 100;
+}
+
+void TsOpaqueClip::SetPlayLoudness(TsExecContext &ctxt, int32_t p_loudness)
+{
+    if (!setloudness(p_loudness))
+        ctxt.SetExecStat(ES_ERROR);
+}
+
+bool TsOpaqueClip::setloudness(int32_t p_loudness)
+{
+    uint16_t t_loudness = uint16_t(p_loudness < 0 ? 0 : p_loudness > 100 ? 100 : p_loudness);
+    // A clip without a record yet (the template) takes the empty sound.
+    Sound t_sound;
+    if (!getsound(t_sound) && !setsound(nullptr, 0, 0, 1, 1, 8000))
+        return false;
+    if (!getsound(t_sound))
+        return false;
+    // The record up to the loudness word: size, samples, four format words.
+    uint32_t t_base = 4 + t_sound.size + 8;
+    uint32_t t_length = t_loudness == 100 ? t_base : t_base + 2;
+    if (t_length != m_body_length)
+    {
+        void *t_block = nullptr;
+        if (!TsMemoryAllocate(t_length, t_block))
+            return false;
+        memcpy(t_block, m_body, t_base);
+        TsMemoryDeallocate(m_body);
+        m_body = static_cast<uint8_t *>(t_block);
+        m_body_length = t_length;
+    }
+    if (t_loudness != 100)
+    {
+        m_body[t_base] = uint8_t(t_loudness >> 8);
+        m_body[t_base + 1] = uint8_t(t_loudness);
+    }
+    setflag(t_loudness != 100, kLoudnessFlag);
+    return true;
 }

@@ -13,8 +13,10 @@
 #include "objects/input_events.h"
 #include "objects/names.h"
 #include "objects/object_globals.h"
+#include "objects/selection.h"
 #include "objects/stack.h"
 #include "objects/stack_list.h"
+#include "objects/tooltip.h"
 #include "script/globals.h"
 #include "script/tools.h"
 
@@ -105,20 +107,20 @@ bool InRect(const TsRectangle &p_rect, int32_t p_x, int32_t p_y)
 
 void TooltipMouseMove(int32_t p_x, int32_t p_y, TsCard *p_card)
 {
-    if (Tsobjectinputhooks.tooltip_mousemove != nullptr)
-        Tsobjectinputhooks.tooltip_mousemove(p_x, p_y, p_card);
+    if (Tstooltip != nullptr)
+        Tstooltip->mousemove(p_x, p_y, p_card);
 }
 
 void TooltipClear()
 {
-    if (Tsobjectinputhooks.tooltip_cleartip != nullptr)
-        Tsobjectinputhooks.tooltip_cleartip();
+    if (Tstooltip != nullptr)
+        Tstooltip->cleartip();
 }
 
 void TooltipClose()
 {
-    if (Tsobjectinputhooks.tooltip_closetip != nullptr)
-        Tsobjectinputhooks.tooltip_closetip();
+    if (Tstooltip != nullptr)
+        Tstooltip->closetip();
 }
 
 void FocusGained(TsCard *p_card, TsObjptr *p_entry)
@@ -282,8 +284,8 @@ bool TsCard::mdown(uint16_t p_which)
         if (t_stat != ES_NORMAL || Tsexitall)
         {
             Tsexitall = false;
-            if ((Tsmodifierstate & kTsModifierShift) == 0 && Tscontrolhooks.selection_clear != nullptr)
-                Tscontrolhooks.selection_clear();
+            if ((Tsmodifierstate & kTsModifierShift) == 0)
+                Tsselected->clear(false);
             setstate(true, kTsCardStateSelecting);
             s_startx = Tsmousex;
             s_starty = Tsmousey;
@@ -418,10 +420,8 @@ bool TsCard::doubleup(uint16_t p_which)
                 editscript(nullptr);
                 return true;
             }
-            if (Tscontrolhooks.selection_clear != nullptr)
-                Tscontrolhooks.selection_clear();
-            if (Tscontrolhooks.selection_add != nullptr)
-                Tscontrolhooks.selection_add(this, true);
+            Tsselected->clear(false);
+            Tsselected->add(this, true);
             TsObjectSendButton(this, TsM_mouse_double_up, 1);
         }
         else if (t_tool == T_BROWSE)

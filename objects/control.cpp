@@ -10,8 +10,13 @@
 #include <cstdio>
 
 #include "objects/bitmap_effects.h"
+#include "objects/card.h"
+#include "objects/group.h"
 #include "objects/names.h"
 #include "objects/object_globals.h"
+#include "objects/selection.h"
+#include "objects/stack.h"
+#include "rendering/context.h"
 #include "script/error_codes.h"
 #include "script/errors.h"
 #include "script/geometry.h"
@@ -120,8 +125,8 @@ void TsControl::setlayermode(TsLayerMode p_mode)
 
 void TsControl::redrawall()
 {
-    if (m_open_count != 0 && Tscontrolhooks.layer_redrawall != nullptr)
-        Tscontrolhooks.layer_redrawall(this);
+    if (m_open_count != 0)
+        layer_redrawall();
 }
 
 // [SECTION] Keyboard focus and keys
@@ -140,8 +145,7 @@ void TsControl::kfocus()
         return;
     int16_t t_old = gettransient();
     setstate(true, kTsObjectStateFocused);
-    if (Tscontrolhooks.layer_transientchanged != nullptr)
-        Tscontrolhooks.layer_transientchanged(this, t_old);
+    layer_transientchangedandredrawall(t_old);
     message(TsM_focus_in);
 }
 
@@ -151,8 +155,7 @@ void TsControl::kunfocus()
         return;
     int16_t t_old = gettransient();
     setstate(false, kTsObjectStateFocused);
-    if (Tscontrolhooks.layer_transientchanged != nullptr)
-        Tscontrolhooks.layer_transientchanged(this, t_old);
+    layer_transientchangedandredrawall(t_old);
     message(TsM_focus_out);
 }
 
@@ -171,6 +174,14 @@ bool TsControl::kdown(TsStringRef p_text, uint32_t p_key)
 }
 
 // [SECTION] Lookups and hit testing
+
+// The tool in effect for [p_control] in its stack: browse when it lies in
+// no stack.
+static uint16_t TsControlToolOf(TsControl *p_control)
+{
+    TsStack *t_stack = TsStackFromObject(p_control->getstack());
+    return t_stack != nullptr ? uint16_t(t_stack->gettool(p_control)) : kTsToolBrowse;
+}
 
 // Whether a search for [p_type] counts a control of [p_own].
 static bool TsControlKindFits(uint32_t p_type, uint32_t p_own)
@@ -236,10 +247,7 @@ TsControl *TsControl::hittest(int32_t p_x, int32_t p_y)
         return nullptr;
     if ((m_flags & kTsObjectFlagDisabled) != 0)
     {
-        TsObject *t_stack = getstack();
-        uint16_t t_tool = Tscontrolhooks.stack_gettool != nullptr ? Tscontrolhooks.stack_gettool(t_stack, this)
-                                                                  : kTsToolBrowse;
-        if (t_tool == kTsToolBrowse)
+        if (TsControlToolOf(this) == kTsToolBrowse)
             return nullptr;
     }
     if (p_x < INT16_MIN || p_x > INT16_MAX || p_y < INT16_MIN || p_y > INT16_MAX)
@@ -298,21 +306,25 @@ void TsControl::redraw(TsContext *p_context, const TsRectangle &p_dirty)
     TsRectangle t_clip = TsU_intersect_rect(p_dirty, geteffectiverect());
     if (t_clip.width == 0 || t_clip.height == 0)
         return;
-    if (Tscontrolhooks.redraw != nullptr)
-        Tscontrolhooks.redraw(this, p_context, t_clip);
-    else
-        draw(p_context, t_clip, false, false);
+    // A control draws within its clip at full opacity by copy, applying
+    // its own blend level and ink; the context is left as it was.
+    p_context->save();
+    p_context->setopacity(255);
+    p_context->setfunction(kTsContextInkSrcCopy);
+    p_context->setclip(t_clip);
+    draw(p_context, t_clip, false, false);
+    p_context->restore();
 }
 
 // [SECTION] Placement, deletion and undo
 
 // The card that holds [p_object]: its parent when that is a card, else the
 // card above its group.
-static TsObject *TsControlGetCard(TsObject *p_object)
+static TsCard *TsControlGetCard(TsObject *p_object)
 {
     for (TsObject *t_owner = p_object->getparent(); t_owner != nullptr; t_owner = t_owner->getparent())
         if (t_owner->gettype() == kTsObjectTypeCard)
-            return t_owner;
+            return static_cast<TsCard *>(t_owner);
     return nullptr;
 }
 
@@ -337,29 +349,28 @@ void TsControl::attach(uint16_t p_position, bool p_invisible)
     if (t_parent != nullptr && t_parent->gettype() == kTsObjectTypeCard)
         t_card_id = t_parent->getid();
 
-    TsObject *t_stack = getstack();
-    if (m_id == 0 && Tscontrolhooks.stack_newid != nullptr)
-        m_id = Tscontrolhooks.stack_newid(t_stack);
-    if (gettype() == kTsObjectTypeGroup && Tscontrolhooks.group_ensureids != nullptr)
-        Tscontrolhooks.group_ensureids(this);
+    TsStack *t_stack = TsStackFromObject(getstack());
+    if (m_id == 0 && t_stack != nullptr)
+        m_id = t_stack->newid();
+    if (TsGroup *t_group = TsGroupFromObject(this))
+        t_group->ensureids();
 
     if (p_invisible)
         m_flags &= ~kTsObjectFlagVisible;
 
     if (t_parent != nullptr && t_parent->gettype() != kTsObjectTypeCard && t_parent->gettype() != kTsObjectTypeStack)
     {
-        if (Tscontrolhooks.group_appendcontrol != nullptr)
-            Tscontrolhooks.group_appendcontrol(t_parent, this);
+        if (TsGroup *t_group = TsGroupFromObject(t_parent))
+            t_group->appendcontrol(this);
         newmessage();
         return;
     }
 
-    TsObject *t_card = Tscontrolhooks.stack_findcard != nullptr ? Tscontrolhooks.stack_findcard(t_stack, t_card_id)
-                                                                : nullptr;
-    if (Tscontrolhooks.stack_appendcontrol != nullptr)
-        Tscontrolhooks.stack_appendcontrol(t_stack, this);
-    if (t_card != nullptr && Tscontrolhooks.card_newcontrol != nullptr)
-        Tscontrolhooks.card_newcontrol(t_card, this);
+    TsCard *t_card = TsStackFindCard(t_stack, t_card_id);
+    if (t_stack != nullptr)
+        t_stack->appendcontrol(this);
+    if (t_card != nullptr)
+        t_card->newcontrol(this);
     newmessage();
 }
 
@@ -382,11 +393,10 @@ void TsControl::newmessage()
 
 void TsControl::paste()
 {
-    TsObject *t_stack = Tsdefaultstackptr;
-    if (t_stack == nullptr || Tscontrolhooks.stack_getmode == nullptr ||
-        Tscontrolhooks.stack_getmode(t_stack) != kTsWindowModeEditable)
+    TsStack *t_stack = TsStackFromObject(Tsdefaultstackptr);
+    if (t_stack == nullptr || t_stack->getmode() != kTsWindowModeEditable)
         return;
-    TsObject *t_card = Tscontrolhooks.stack_findcard != nullptr ? Tscontrolhooks.stack_findcard(t_stack, 0) : nullptr;
+    TsCard *t_card = t_stack->getcurcard();
     if (t_card == nullptr)
         return;
     m_parent = t_card;
@@ -398,15 +408,11 @@ void TsControl::paste()
         t_cy >= int32_t(t_card_rect.y) + t_card_rect.height)
         m_rect = TsU_center_rect(t_card_rect, m_rect);
     attach(0, false);
-    uint16_t t_tool = Tscontrolhooks.stack_gettool != nullptr ? Tscontrolhooks.stack_gettool(t_stack, this)
-                                                              : kTsToolBrowse;
-    if (t_tool == kTsToolPointer && m_open_count != 0)
+    if (TsControlToolOf(this) == kTsToolPointer && m_open_count != 0)
     {
         setstate(true, kTsObjectStateSelected);
-        if (Tscontrolhooks.selection_clear != nullptr)
-            Tscontrolhooks.selection_clear();
-        if (Tscontrolhooks.selection_add != nullptr)
-            Tscontrolhooks.selection_add(this, true);
+        Tsselected->clear(false);
+        Tsselected->add(this, true);
         redrawall();
     }
 }
@@ -439,9 +445,8 @@ static TsNameRef TsControlDeleteMessage(uint32_t p_type)
 
 bool TsControl::del()
 {
-    TsObject *t_stack = m_parent != nullptr ? getstack() : nullptr;
-    if (m_parent == nullptr || m_script_depth != 0 ||
-        (Tscontrolhooks.stack_islocked != nullptr && Tscontrolhooks.stack_islocked(t_stack)))
+    TsStack *t_stack = m_parent != nullptr ? TsStackFromObject(getstack()) : nullptr;
+    if (m_parent == nullptr || m_script_depth != 0 || (t_stack != nullptr && t_stack->islocked()))
     {
         if (Tseerror != nullptr)
             Tseerror->add(kTsExecErrorObjectCantDelete, 0, 0);
@@ -461,19 +466,15 @@ bool TsControl::del()
         uint32_t t_type = t_parent->gettype();
         if (t_type == kTsObjectTypeCard)
         {
-            if (Tscontrolhooks.card_removecontrol != nullptr &&
-                !Tscontrolhooks.card_removecontrol(t_parent, this))
+            if (!static_cast<TsCard *>(t_parent)->removecontrol(this, true))
                 return false;
-            if (Tscontrolhooks.stack_removecontrol != nullptr)
-                Tscontrolhooks.stack_removecontrol(t_parent->getstack(), this);
+            if (TsStack *t_owner = TsStackFromObject(t_parent->getstack()))
+                t_owner->removecontrol(this);
         }
         else if (t_type == kTsObjectTypeStack)
-        {
-            if (Tscontrolhooks.stack_removecontrol != nullptr)
-                Tscontrolhooks.stack_removecontrol(t_parent, this);
-        }
-        else if (Tscontrolhooks.group_removecontrol != nullptr)
-            Tscontrolhooks.group_removecontrol(t_parent, this, true);
+            static_cast<TsStack *>(t_parent)->removecontrol(this);
+        else if (TsGroup *t_group = TsGroupFromObject(t_parent))
+            t_group->removecontrol(this, true);
     }
 
     if (getstate(kTsObjectStateBehavior) != 0)
@@ -518,35 +519,32 @@ void TsControl::undo(Ustruct *p_undo)
             t_rect = p_undo->ud.rect;
             p_undo->ud.rect = m_rect;
         }
-        if (Tscontrolhooks.layer_setrect != nullptr)
-            Tscontrolhooks.layer_setrect(this, t_rect, false);
-        else
-            setrect(t_rect);
+        layer_setrect(t_rect, false);
         // (The parent group fits itself to its children once groups resize.)
         break;
     }
     case kTsUndoDelete:
     {
-        TsObject *t_card = TsControlGetCard(this);
-        TsObject *t_stack = getstack();
-        if (t_card == nullptr && Tscontrolhooks.stack_findcard != nullptr)
-            t_card = Tscontrolhooks.stack_findcard(t_stack, 0);
-        if (Tscontrolhooks.stack_appendcontrol != nullptr)
-            Tscontrolhooks.stack_appendcontrol(t_stack, this);
-        if (t_card != nullptr && Tscontrolhooks.card_newcontrol != nullptr)
-            Tscontrolhooks.card_newcontrol(t_card, this);
-        if (t_card != nullptr && Tscontrolhooks.card_relayer != nullptr)
+        TsCard *t_card = TsControlGetCard(this);
+        TsStack *t_stack = TsStackFromObject(getstack());
+        if (t_card == nullptr && t_stack != nullptr)
+            t_card = t_stack->getcurcard();
+        if (t_stack != nullptr)
+            t_stack->appendcontrol(this);
+        if (t_card != nullptr)
         {
+            t_card->newcontrol(this);
             bool t_old_grouped = Tsrelayergrouped;
             Tsrelayergrouped = true;
-            Tscontrolhooks.card_relayer(t_card, this, p_undo->ud.layer);
+            // A card that refuses the move (a closed one, or a nesting too
+            // deep) leaves the control on top, where it was just put.
+            (void)t_card->relayer(this, p_undo->ud.layer);
             Tsrelayergrouped = t_old_grouped;
         }
-        if (Tscontrolhooks.selection_add != nullptr)
         {
             bool t_old_lock = Tslockmessages;
             Tslockmessages = true;
-            Tscontrolhooks.selection_add(this, false);
+            Tsselected->add(this, false);
             Tslockmessages = t_old_lock;
         }
         if (Tsdelaymessagehook != nullptr)

@@ -421,8 +421,4 @@ private:
     void redrawall();
 };
 
-// Points the layer entries of Tscontrolhooks at the layer operations
-// (control_layers.cpp); the stacks install it with their own hooks.
-void TsControlInstallLayerHooks();
-
 #endif

@@ -276,10 +276,7 @@ void TsControl::continuesize(int32_t p_x, int32_t p_y)
     }
 
     TsRectangle t_rect = {Clamp16(t_left), Clamp16(t_top), ClampSize(t_width), ClampSize(t_height)};
-    if (Tscontrolhooks.layer_setrect != nullptr)
-        Tscontrolhooks.layer_setrect(this, t_rect, true);
-    else
-        setrect(t_rect);
+    layer_setrect(t_rect, true);
     resizeparent();
 }
 
@@ -301,8 +298,7 @@ void TsControl::end(bool p_send, bool p_release)
     t_self->Release();
     if (!t_alive)
         return;
-    if (Tscontrolhooks.layer_redrawall != nullptr)
-        Tscontrolhooks.layer_redrawall(this);
+    layer_redrawall();
     if (p_send)
     {
         t_self = gethandle();
@@ -337,8 +333,7 @@ void TsControl::select()
     setstate(true, kTsObjectStateSelected);
     kunfocus();
     m_layer_attrs |= kTsLayerAttrsRecompute;
-    if (Tscontrolhooks.layer_redrawall != nullptr)
-        Tscontrolhooks.layer_redrawall(this);
+    layer_redrawall();
 }
 
 void TsControl::deselect()
@@ -347,8 +342,7 @@ void TsControl::deselect()
         return;
     setstate(false, kTsObjectStateSelected | kTsControlStateEditMask);
     m_layer_attrs |= kTsLayerAttrsRecompute;
-    if (Tscontrolhooks.layer_redrawall != nullptr)
-        Tscontrolhooks.layer_redrawall(this);
+    layer_redrawall();
 }
 
 void TsControl::drawselected(TsContext *p_context)

@@ -128,10 +128,7 @@ void TsSellist::continuemove(int16_t p_x, int16_t p_y)
         {
             t_rect.x = Clamp16(t_left);
             t_rect.y = Clamp16(t_top);
-            if (Tscontrolhooks.layer_setrect != nullptr)
-                Tscontrolhooks.layer_setrect(t_control, t_rect, false);
-            else
-                t_control->setrect(t_rect);
+            t_control->layer_setrect(t_rect, false);
             t_control->resizeparent();
         }
         t_node = t_next;

@@ -12,6 +12,7 @@
 #include "objects/object_globals.h"
 #include "objects/selection.h"
 #include "objects/stack.h"
+#include "objects/tooltip.h"
 #include "script/tools.h"
 
 namespace
@@ -79,8 +80,8 @@ void TsControl::enter()
         return;
     if (handlesmessage(TsM_mouse_within) && (gethandlerbits() & kTsHandlerBitIdle) == 0)
         TsObjectInputAddTimer(this, TsM_idle, Tsobjectinputsettings.idlerate());
-    if (ToolFor(this) == T_BROWSE && Tscontrolhooks.settip != nullptr)
-        Tscontrolhooks.settip(gettooltip() != nullptr ? gettooltip() : kTsEmptyString);
+    if (ToolFor(this) == T_BROWSE && Tstooltip != nullptr)
+        Tstooltip->settip(gettooltip() != nullptr ? gettooltip() : kTsEmptyString);
     focused = this;
 }
 
@@ -121,10 +122,7 @@ bool TsControl::mfocus(int32_t p_x, int32_t p_y)
         setlastmouse(Clamp16(p_x), Clamp16(p_y));
         if (t_rect.x != m_rect.x || t_rect.y != m_rect.y)
         {
-            if (Tscontrolhooks.layer_setrect != nullptr)
-                Tscontrolhooks.layer_setrect(this, t_rect, false);
-            else
-                setrect(t_rect);
+            layer_setrect(t_rect, false);
         }
         message_with_args(TsM_mouse_move, p_x, p_y);
         return true;
@@ -322,7 +320,6 @@ void TsControl::grab()
 void TsControl::ungrab(uint16_t p_which)
 {
     setstate(false, kTsControlStateGrabbed);
-    if (Tscontrolhooks.layer_redrawall != nullptr)
-        Tscontrolhooks.layer_redrawall(this);
+    layer_redrawall();
     TsObjectSendButton(this, TsM_mouse_up, p_which);
 }

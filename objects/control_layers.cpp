@@ -533,29 +533,3 @@ void TsCard::layer_selectedrectchanged(const TsRectangle &p_old_rect, const TsRe
     t_stack->dirtyrect(p_old_rect);
     t_stack->dirtyrect(p_new_rect);
 }
-
-// [SECTION] The hooks controls reach the layer code through
-
-void TsControlInstallLayerHooks()
-{
-    Tscontrolhooks.layer_redrawall = [](TsControl *p_control) { p_control->layer_redrawall(); };
-    Tscontrolhooks.layer_transientchanged = [](TsControl *p_control, int16_t p_old) {
-        p_control->layer_transientchangedandredrawall(p_old);
-    };
-    Tscontrolhooks.layer_setrect = [](TsControl *p_control, const TsRectangle &p_rect, bool p_redraw_all) {
-        p_control->layer_setrect(p_rect, p_redraw_all);
-    };
-    Tscontrolhooks.layer_effectschanged = [](TsControl *p_control, const TsRectangle &p_old_rect) {
-        p_control->layer_effectschanged(p_old_rect);
-    };
-    // A control draws within its clip at full opacity by copy, applying
-    // its own blend level and ink; the context is left as it was.
-    Tscontrolhooks.redraw = [](TsControl *p_control, TsContext *p_context, const TsRectangle &p_clip) {
-        p_context->save();
-        p_context->setopacity(255);
-        p_context->setfunction(kTsLayerInkSrcCopy);
-        p_context->setclip(p_clip);
-        p_control->draw(p_context, p_clip, false, false);
-        p_context->restore();
-    };
-}

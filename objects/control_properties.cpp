@@ -6,6 +6,7 @@
 #include "objects/control.h"
 
 #include "objects/bitmap_effects.h"
+#include "objects/tooltip.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -206,8 +207,8 @@ void TsControl::SetToolTip(TsExecContext &, TsStringRef p_tip)
     TsStringRef t_old = m_tooltip;
     m_tooltip = TsValueRetain(p_tip);
     TsValueRelease(t_old);
-    if (focused == this && Tscontrolhooks.settip != nullptr)
-        Tscontrolhooks.settip(m_tooltip);
+    if (focused == this && Tstooltip != nullptr)
+        Tstooltip->settip(m_tooltip);
 }
 
 void TsControl::GetUnicodeToolTip(TsExecContext &ctxt, TsDataRef &r_tip)

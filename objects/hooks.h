@@ -1,9 +1,9 @@
 // The hooks of the objects floor: what the object model asks of the floors
 // above it (the screen's colour names, object references parsed by the
 // chunk expressions, the library stacks, the field text's style runs, the
-// socket table's upkeep) and the table through which controls reach the stacks, cards and groups that
-// hold them. Each is a plain function pointer,
-// null until its owner installs it; who sets each and when is said with it.
+// socket table's upkeep, the scripted move a control's end stops). Each is a
+// plain function pointer, null until its owner installs it; who sets each
+// and when is said with it.
 // (What a stack asks of the window system for its window is a table of its
 // own, in objects/stack_window.h.) Nothing here includes a floor above.
 
@@ -43,7 +43,7 @@ extern const TsColor *Tsobjectaccentcolor;
 typedef bool (*TsObjectNearestDisplayHook)(const TsRectangle &p_rect, uint32_t &r_index);
 extern TsObjectNearestDisplayHook Tsobjectnearestdisplayhook;
 
-// [SECTION] Set by TsEngineInstallHooks (functions/engine_hooks.cpp) at
+// [SECTION] Set by TsEngineInstallHooks (commands/engine_hooks.cpp) at
 // program start, over the font services.
 
 // The ascent and descent of [p_object]'s effective font, in points. While
@@ -68,7 +68,7 @@ extern TsObjectResolveReferenceHook Tsobjectresolvereferencehook;
 typedef void (*TsObjectStackGoneHook)(TsObject *p_stack);
 extern TsObjectStackGoneHook Tsstackgonehook;
 
-// [SECTION] Set by TsEngineInstallHooks (functions/engine_hooks.cpp) at
+// [SECTION] Set by TsEngineInstallHooks (commands/engine_hooks.cpp) at
 // program start.
 
 // Makes an empty image control (the images floor's); while null, images are
@@ -90,7 +90,7 @@ typedef TsControl *(*TsObjectCreateButtonHook)();
 extern TsObjectCreateButtonHook Tsobjectcreatebuttonhook;
 
 // Makes an empty field (the text floor's); while null, fields are kept in
-// the least form of control_kinds.h. Set by functions/engine_hooks.cpp.
+// the least form of control_kinds.h. Set by commands/engine_hooks.cpp.
 typedef TsControl *(*TsObjectCreateFieldHook)();
 extern TsObjectCreateFieldHook Tsobjectcreatefieldhook;
 
@@ -100,7 +100,7 @@ extern TsObjectCreateFieldHook Tsobjectcreatefieldhook;
 typedef TsControl *(*TsObjectCreateSmallControlHook)(uint32_t p_type);
 extern TsObjectCreateSmallControlHook Tsobjectcreatesmallcontrolhook;
 
-// [SECTION] Set by TsEngineInstallHooks (functions/engine_hooks.cpp) at
+// [SECTION] Set by TsEngineInstallHooks (commands/engine_hooks.cpp) at
 // program start: text drawn in an object's effective font (a group's
 // label). While null the text measures 0 wide and is not drawn.
 
@@ -113,7 +113,7 @@ extern TsObjectMeasureTextHook Tsobjectmeasuretexthook;
 typedef void (*TsObjectDrawTextHook)(TsObject *p_object, TsContext *p_context, int16_t p_x, int16_t p_y, TsStringRef p_text);
 extern TsObjectDrawTextHook Tsobjectdrawtexthook;
 
-// [SECTION] Set by TsEngineInstallHooks (functions/engine_hooks.cpp) at
+// [SECTION] Set by TsEngineInstallHooks (commands/engine_hooks.cpp) at
 // program start: the fonts of the text floor, which objects map while
 // open. While create is null no object holds a font.
 struct TsObjectFontHooks
@@ -146,62 +146,21 @@ typedef void (*TsLogicalFontTableBlockAttrsHook)(void *p_block, TsNameRef &r_nam
                                                  uint16_t &r_style);
 extern TsLogicalFontTableBlockAttrsHook Tslogicalfonttableblockattrs;
 
-// [SECTION] Set by the stacks (objects/stack.cpp) at program start, the
-// scripted move by start-up (startup/lifecycle.cpp); the layer, redraw,
-// selection and tooltip entries by their subsystems as they arrive.
+// [SECTION] Set by start-up (startup/lifecycle.cpp) at program start.
 
-// What a control asks of its containers (stack, card, group), of the
-// selection and of the drawing layer. Those classes are built on this one,
-// so they install these when they are made; while one is null its step
-// does nothing (a lookup answers nothing, a test answers false).
+// What a control asks of the floors above it as it goes. (Its stack, card,
+// group, the selection and the layer code it calls directly.) While an
+// entry is null its step does nothing.
 struct TsControlHooks
 {
-    // A new object id from [stack]'s counter.
-    uint32_t (*stack_newid)(TsObject *p_stack);
-    // The stack's list of controls: append, remove.
-    void (*stack_appendcontrol)(TsObject *p_stack, TsControl *p_control);
-    void (*stack_removecontrol)(TsObject *p_stack, TsControl *p_control);
-    bool (*stack_islocked)(TsObject *p_stack);
-    // The tool in effect for [p_object] in [p_stack].
-    uint16_t (*stack_gettool)(TsObject *p_stack, TsObject *p_object);
-    // The window mode the stack is open in; 0 when it is not open.
-    uint16_t (*stack_getmode)(TsObject *p_stack);
-    // The stack's card with id [p_id], its current card for 0.
-    TsObject *(*stack_findcard)(TsObject *p_stack, uint32_t p_id);
-    // A layer entry for the control on top of [p_card]; removing it answers
-    // false when the card does not hold it.
-    void (*card_newcontrol)(TsObject *p_card, TsControl *p_control);
-    bool (*card_removecontrol)(TsObject *p_card, TsControl *p_control);
-    // Moves the control to layer [p_layer] of [p_card].
-    void (*card_relayer)(TsObject *p_card, TsControl *p_control, uint16_t p_layer);
-    void (*group_appendcontrol)(TsObject *p_group, TsControl *p_control);
-    void (*group_removecontrol)(TsObject *p_group, TsControl *p_control, bool p_redraw);
-    // Gives ids from its stack to the group's children that have none.
-    void (*group_ensureids)(TsObject *p_group);
-    // The selection list: cleared without messages; one object added, with
-    // or without selectedObjectChanged.
-    void (*selection_clear)();
-    void (*selection_add)(TsObject *p_object, bool p_message);
-    // The layer code: the whole control is to be redrawn; its transient
-    // margin changed from [p_old]; its rectangle changes (whole redraw or
-    // not); its effects changed from [p_old_rect].
-    void (*layer_redrawall)(TsControl *p_control);
-    void (*layer_transientchanged)(TsControl *p_control, int16_t p_old);
-    void (*layer_setrect)(TsControl *p_control, const TsRectangle &p_rect, bool p_redrawall);
-    void (*layer_effectschanged)(TsControl *p_control, const TsRectangle &p_old_rect);
-    // Draws the control into [p_context] clipped to [p_clip], the
-    // context's state saved, opacity 255 and the copy ink, and restored.
-    void (*redraw)(TsControl *p_control, TsContext *p_context, const TsRectangle &p_clip);
     // Stops a scripted move of the object without jumping to its end.
     void (*stopmove)(TsObject *p_object);
-    // Shows [p_tip] at once as the tooltip of the control under the pointer.
-    void (*settip)(TsStringRef p_tip);
 };
 extern TsControlHooks Tscontrolhooks;
 
 // A group's own scrollbars (live scrollbar controls, floor 4): the thumb's
 // position read, and set with its size, line step and end, or moved alone.
-// Set by functions/engine_hooks.cpp at start-up; while one is null the
+// Set by commands/engine_hooks.cpp at start-up; while one is null the
 // group keeps its scroll offsets without touching the thumbs.
 struct TsGroupScrollbarHooks
 {
@@ -213,10 +172,10 @@ extern TsGroupScrollbarHooks Tsgroupscrollbarhooks;
 
 // [SECTION] Set by the screen interface (startup/uidc.cpp) when it is made,
 // the dispatcher's entries by start-up (startup/dispatch_input.cpp) at
-// program start, the tooltip's by the tooltip when it is made.
+// program start.
 
 // What the objects' input handling (stack, card and control events) asks of
-// the screen, the dispatcher and the tooltip. While one is null its step
+// the screen and the dispatcher. While one is null its step
 // does nothing (a query answers false).
 struct TsObjectInputHooks
 {
@@ -240,11 +199,6 @@ struct TsObjectInputHooks
     // The window of [p_stack] shows standard cursor [p_cursor] (an index
     // of the standard cursors), or the cursor a script chose instead.
     void (*setcursor)(TsObject *p_stack, uint32_t p_cursor);
-    // The tooltip: the pointer moved to ([p_x], [p_y]) over [p_card]; the
-    // tip is cleared; the tip window closes.
-    void (*tooltip_mousemove)(int32_t p_x, int32_t p_y, TsObject *p_card);
-    void (*tooltip_cleartip)();
-    void (*tooltip_closetip)();
     // Whether the press being handled is the third of a triple click.
     bool (*istripleclick)();
     // A drag and drop over the engine's windows: the drag action becomes

@@ -7,6 +7,7 @@
 
 #include "objects/control.h"
 #include "objects/mouse_focus.h"
+#include "objects/stack.h"
 #include "objects/selection.h"
 #include "script/geometry.h"
 
@@ -41,8 +42,7 @@ void TsObject::SetShowFocusBorder(TsExecContext &ctxt, bool p_value)
     TsControl *t_control = gettype() >= kTsObjectTypeGroup ? ascontrol() : nullptr;
     if (t_control == nullptr || m_open_count == 0)
         return;
-    if (Tscontrolhooks.layer_transientchanged != nullptr)
-        Tscontrolhooks.layer_transientchanged(t_control, t_old_transient);
+    t_control->layer_transientchangedandredrawall(t_old_transient);
     Redraw();
 }
 
@@ -130,10 +130,7 @@ void TsObject::SetTraversalOn(TsExecContext &ctxt, bool p_value)
 // the object's stack); null when there is none.
 static TsObject *TsObjectCardOfPart(TsObject *p_object, uint32_t p_part)
 {
-    if (Tscontrolhooks.stack_findcard == nullptr)
-        return nullptr;
-    TsObject *t_stack = p_object->getstack();
-    return t_stack != nullptr ? Tscontrolhooks.stack_findcard(t_stack, p_part) : nullptr;
+    return TsStackFindCard(TsStackFromObject(p_object->getstack()), p_part);
 }
 
 // The card of [p_part] loses the keyboard focus.

@@ -43,9 +43,9 @@ void TsObject::SetRectProp(TsExecContext &ctxt, bool p_effective, const TsRectan
     }
 
     TsControl *t_control = gettype() >= kTsObjectTypeGroup ? ascontrol() : nullptr;
-    if (t_control != nullptr && Tscontrolhooks.layer_setrect != nullptr)
+    if (t_control != nullptr)
     {
-        Tscontrolhooks.layer_setrect(t_control, t_rect, false);
+        t_control->layer_setrect(t_rect, false);
         // An owning group fits itself round its children again.
         t_control->resizeparent();
     }

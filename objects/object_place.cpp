@@ -19,11 +19,7 @@ static TsCard *TsObjectCardForPart(TsObject *p_object, uint32_t p_part)
         for (TsObject *t_owner = p_object->getparent(); t_owner != nullptr; t_owner = t_owner->getparent())
             if (t_owner->gettype() == kTsObjectTypeCard)
                 return static_cast<TsCard *>(t_owner);
-    TsObject *t_stack = p_object->getstack();
-    if (t_stack == nullptr || Tscontrolhooks.stack_findcard == nullptr)
-        return nullptr;
-    TsObject *t_card = Tscontrolhooks.stack_findcard(t_stack, p_part);
-    return t_card != nullptr && t_card->gettype() == kTsObjectTypeCard ? static_cast<TsCard *>(t_card) : nullptr;
+    return TsStackFindCard(TsStackFromObject(p_object->getstack()), p_part);
 }
 
 void TsObject::GetLayer(TsExecContext &ctxt, uint32_t p_part, TsInterfaceLayer &r_layer)

@@ -450,8 +450,8 @@ void TsObject::Redraw()
     if (m_open_count == 0 || gettype() < kTsObjectTypeGroup)
         return;
     TsControl *t_control = ascontrol();
-    if (t_control != nullptr && Tscontrolhooks.layer_redrawall != nullptr)
-        Tscontrolhooks.layer_redrawall(t_control);
+    if (t_control != nullptr)
+        t_control->layer_redrawall();
 }
 
 // After a font attribute changed: an open object takes the font of the

@@ -347,6 +347,12 @@ static const TsExecEnumTypeElementInfo kTsInterfaceTextAlignElements[] = {
 };
 const TsExecEnumTypeInfo kTsInterfaceTextAlignTypeInfo = {"Interface.TextAlign", 5, kTsInterfaceTextAlignElements};
 
+static const TsExecEnumTypeElementInfo kTsInterfacePlayDestinationElements[] = {
+    {"external", 0, false}, {"internal", 1, false},
+};
+const TsExecEnumTypeInfo kTsInterfacePlayDestinationTypeInfo = {"Interface.PlayDestination", 2,
+                                                                kTsInterfacePlayDestinationElements};
+
 static const TsExecEnumTypeElementInfo kTsInterfaceEncodingElements[] = {
     {"native", 0, true}, {"unicode", 1, true}, {"mixed", 2, true},
 };

@@ -73,6 +73,9 @@ uint16_t TsTextStyleChange(uint16_t p_style, TsTextStyleElement p_element, bool 
 extern const TsExecEnumTypeInfo kTsInterfaceTextAlignTypeInfo;
 extern const TsExecEnumTypeInfo kTsInterfaceEncodingTypeInfo;
 extern const TsExecEnumTypeInfo kTsInterfaceInkNamesTypeInfo;
+// Where sounds play, the playDestination of audio clips and of the
+// engine: "external" 0, "internal" 1.
+extern const TsExecEnumTypeInfo kTsInterfacePlayDestinationTypeInfo;
 
 // A layer number: "top" is 32767, "bottom" 1, else an unsigned integer
 // (kTsExecErrorLayerValue otherwise).

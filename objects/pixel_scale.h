@@ -37,7 +37,7 @@ bool TsResPlatformCanSetPixelScale();
 float TsResPlatformGetDefaultPixelScale();
 float TsResPlatformGetUIDeviceScale();
 
-// [SECTION] Set by TsEngineInstallHooks (functions/engine_hooks.cpp) at
+// [SECTION] Set by TsEngineInstallHooks (commands/engine_hooks.cpp) at
 // program start, over the screen interface.
 
 // The number of displays and the pixel scale of display [p_index] of the

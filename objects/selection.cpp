@@ -253,14 +253,15 @@ bool TsSellist::clipboard(TsExecContext &ctxt, TsTransferData *p_clipboard, bool
         return false;
     TsPickleContext *t_context = TsObject::startpickling(true);
     if (t_context == nullptr)
-        return false;
+    {
+        ctxt.SetTheResultToStaticCString("can't write to clipboard");
+        return true;
+    }
     TsSelnode *t_node = m_objects;
     do
     {
         TsObject *t_object = t_node->getobject();
-        TsObject *t_card = nullptr;
-        if (Tscontrolhooks.stack_findcard != nullptr && t_object->getstack() != nullptr)
-            t_card = Tscontrolhooks.stack_findcard(t_object->getstack(), 0);
+        TsCard *t_card = TsStackFindCard(TsStackFromObject(t_object->getstack()), 0);
         TsObject::continuepickling(t_context, t_object, t_card != nullptr ? t_card->getid() : 0);
         t_node = t_node->next();
     } while (t_node != m_objects);
@@ -499,12 +500,4 @@ bool TsSelectionUngroup(TsGroup *p_group)
     for (TsControl *t_child : t_controls)
         Tsselected->add(t_child, true);
     return true;
-}
-
-// [SECTION] Hooks
-
-void TsSellistInstallHooks()
-{
-    Tscontrolhooks.selection_clear = []() { Tsselected->clear(false); };
-    Tscontrolhooks.selection_add = [](TsObject *p_object, bool p_message) { Tsselected->add(p_object, p_message); };
 }

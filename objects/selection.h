@@ -63,8 +63,9 @@ public:
     bool isselected(TsObject *p_object) const;
     // The selected objects onto [p_clipboard] as one legacy pickle (a lone
     // image also as its image data); with [p_cut] they are then deleted.
-    // False for an empty selection; a clipboard that takes nothing puts
-    // "can't write to clipboard" into the result and cuts nothing.
+    // False for an empty selection; a pickle that cannot be made or a
+    // clipboard that takes nothing puts "can't write to clipboard" into the
+    // result and cuts nothing.
     bool clipboard(TsExecContext &ctxt, TsTransferData *p_clipboard, bool p_cut);
     // Deletes the selected objects, each control's layer kept for undo;
     // false for an empty selection.
@@ -127,8 +128,5 @@ bool TsSelectionUngroup(TsGroup *p_group);
 
 // The engine's selection; lives for the whole run.
 extern TsSellist *const Tsselected;
-
-// Points the selection entries of the control hooks at Tsselected.
-void TsSellistInstallHooks();
 
 #endif

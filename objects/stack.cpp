@@ -29,111 +29,20 @@
 
 TsStackDispatcherHooks TsStackDispatcher = {};
 
-// [SECTION] What controls ask of their containers
+// [SECTION] The card a control is placed on
 
-static uint32_t TsStackHookNewId(TsObject *p_stack)
+TsCard *TsStackFindCard(TsStack *p_stack, uint32_t p_id)
 {
-    TsStack *t_stack = TsStackFromObject(p_stack);
-    return t_stack != nullptr ? t_stack->newid() : 0;
-}
-
-static void TsStackHookAppendControl(TsObject *p_stack, TsControl *p_control)
-{
-    TsStack *t_stack = TsStackFromObject(p_stack);
-    if (t_stack != nullptr)
-        t_stack->appendcontrol(p_control);
-}
-
-static void TsStackHookRemoveControl(TsObject *p_stack, TsControl *p_control)
-{
-    TsStack *t_stack = TsStackFromObject(p_stack);
-    if (t_stack != nullptr)
-        t_stack->removecontrol(p_control);
-}
-
-static bool TsStackHookIsLocked(TsObject *p_stack)
-{
-    TsStack *t_stack = TsStackFromObject(p_stack);
-    return t_stack != nullptr && t_stack->islocked();
-}
-
-static uint16_t TsStackHookGetMode(TsObject *p_stack)
-{
-    TsStack *t_stack = TsStackFromObject(p_stack);
-    return t_stack != nullptr ? uint16_t(t_stack->getmode()) : 0;
-}
-
-static TsObject *TsStackHookFindCard(TsObject *p_stack, uint32_t p_id)
-{
-    TsStack *t_stack = TsStackFromObject(p_stack);
-    if (t_stack == nullptr)
+    if (p_stack == nullptr)
         return nullptr;
     if (p_id == 0)
-        return t_stack->getcurcard();
+        return p_stack->getcurcard();
     // While a background is edited the edit card stands for the card whose
     // id it carries.
-    TsCard *t_current = t_stack->getcurcard();
-    if (t_stack->isediting() && t_current != nullptr && t_current->getid() == p_id)
+    TsCard *t_current = p_stack->getcurcard();
+    if (p_stack->isediting() && t_current != nullptr && t_current->getid() == p_id)
         return t_current;
-    return t_stack->findcardbyid(p_id);
-}
-
-static void TsStackHookCardNewControl(TsObject *p_card, TsControl *p_control)
-{
-    if (p_card != nullptr && p_card->gettype() == kTsObjectTypeCard)
-        static_cast<TsCard *>(p_card)->newcontrol(p_control);
-}
-
-static bool TsStackHookCardRemoveControl(TsObject *p_card, TsControl *p_control)
-{
-    return p_card != nullptr && p_card->gettype() == kTsObjectTypeCard &&
-           static_cast<TsCard *>(p_card)->removecontrol(p_control, true);
-}
-
-static void TsStackHookCardRelayer(TsObject *p_card, TsControl *p_control, uint16_t p_layer)
-{
-    if (p_card != nullptr && p_card->gettype() == kTsObjectTypeCard)
-        static_cast<TsCard *>(p_card)->relayer(p_control, p_layer);
-}
-
-static void TsStackHookGroupAppendControl(TsObject *p_group, TsControl *p_control)
-{
-    TsGroup *t_group = TsGroupFromObject(p_group);
-    if (t_group != nullptr)
-        t_group->appendcontrol(p_control);
-}
-
-static void TsStackHookGroupRemoveControl(TsObject *p_group, TsControl *p_control, bool)
-{
-    TsGroup *t_group = TsGroupFromObject(p_group);
-    if (t_group != nullptr)
-        t_group->removecontrol(p_control, true);
-}
-
-static void TsStackHookGroupEnsureIds(TsObject *p_group)
-{
-    TsGroup *t_group = TsGroupFromObject(p_group);
-    if (t_group != nullptr)
-        t_group->ensureids();
-}
-
-void TsStackInstallControlHooks()
-{
-    if (Tscontrolhooks.stack_newid != nullptr)
-        return;
-    Tscontrolhooks.stack_newid = TsStackHookNewId;
-    Tscontrolhooks.stack_appendcontrol = TsStackHookAppendControl;
-    Tscontrolhooks.stack_removecontrol = TsStackHookRemoveControl;
-    Tscontrolhooks.stack_islocked = TsStackHookIsLocked;
-    Tscontrolhooks.stack_getmode = TsStackHookGetMode;
-    Tscontrolhooks.stack_findcard = TsStackHookFindCard;
-    Tscontrolhooks.card_newcontrol = TsStackHookCardNewControl;
-    Tscontrolhooks.card_removecontrol = TsStackHookCardRemoveControl;
-    Tscontrolhooks.card_relayer = TsStackHookCardRelayer;
-    Tscontrolhooks.group_appendcontrol = TsStackHookGroupAppendControl;
-    Tscontrolhooks.group_removecontrol = TsStackHookGroupRemoveControl;
-    Tscontrolhooks.group_ensureids = TsStackHookGroupEnsureIds;
-    TsControlInstallLayerHooks();
+    return p_stack->findcardbyid(p_id);
 }
 
 // The default smallest window of a new stack.
@@ -155,7 +64,6 @@ TsStack::TsStack()
     m_id = kTsStackFirstId;
     m_flags = kTsStackDefaultFlags;
     m_rect = {0, 0, uint16_t(32 * Tsminsize), uint16_t(32 * Tsminsize)};
-    TsStackInstallControlHooks();
 }
 
 // The process-wide memory of the names given to unnamed copies: the second
@@ -209,7 +117,6 @@ TsStack::TsStack(const TsStack &p_source)
 {
     m_id = p_source.m_id;
     m_rect.height = uint16_t(p_source.m_rect.height + p_source.m_scroll);
-    TsStackInstallControlHooks();
 
     if (TsNameIsEmpty(m_name))
     {

@@ -487,6 +487,8 @@ public:
     uint16_t getdecorations() const { return m_decorations; }
     void setdecorations(uint16_t p_decorations) { m_decorations = p_decorations; }
     uint32_t getwindowshapeid() const { return m_windowshapeid; }
+    // The view's content scale (scaleFactor), 1 when unset.
+    float getscalefactor() const { return m_scalefactor > 0.0f ? m_scalefactor : 1.0f; }
     void setwindowshapeid(uint32_t p_id) { m_windowshapeid = p_id; }
     void getsizelimits(uint16_t &r_minw, uint16_t &r_minh, uint16_t &r_maxw, uint16_t &r_maxh) const;
     void setsizelimits(uint16_t p_minw, uint16_t p_minh, uint16_t p_maxw, uint16_t p_maxh);
@@ -1033,9 +1035,10 @@ private:
     uint16_t m_nneeds = 0;
 };
 
-// Installs what controls ask of stacks, cards and groups (once; every new
-// stack calls it).
-void TsStackInstallControlHooks();
+// The card of [p_stack] a control is placed on: the one with id [p_id], the
+// current card for 0 (and the edit card for the card it stands for while a
+// background is edited); null when there is no such card or no stack.
+TsCard *TsStackFindCard(TsStack *p_stack, uint32_t p_id);
 
 
 // Reads and drops [p_count] bytes; a short read is IO_ERROR.

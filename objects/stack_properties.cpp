@@ -1013,17 +1013,26 @@ void TsStack::GetWindowShape(TsExecContext &, uint32_t &r_id)
 void TsStack::SetWindowShape(TsExecContext &, uint32_t p_id)
 {
     m_windowshapeid = p_id;
+    bool t_shaped = m_window != nullptr && Tsstackwindowhooks.haswindowshape != nullptr &&
+                    Tsstackwindowhooks.haswindowshape(m_window);
     if (p_id != 0)
     {
         // A shaped window keeps only its shadow choice of the decorations.
         m_decorations = uint16_t((m_decorations & kTsStackDecorationNoShadow) | kTsStackDecorationShape);
         m_flags |= kTsStackFlagDecorations;
+        // A window already shaped takes the new shape as it is.
+        if (t_shaped && Tsstackwindowhooks.reloadwindowshape != nullptr &&
+            Tsstackwindowhooks.reloadwindowshape(this, m_window))
+            return;
     }
     else
     {
         m_decorations &= uint16_t(~kTsStackDecorationShape);
         m_flags &= ~kTsStackFlagDecorations;
     }
+    // The window is made again with its new frame and shape.
+    if (m_open_count != 0)
+        reopenwindow();
 }
 
 // [SECTION] Sizes, title, icon and window state

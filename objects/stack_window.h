@@ -66,6 +66,11 @@ struct TsStackWindowHooks
     // One turn of a modal stack's loop: waits up to [p_seconds] for
     // events, dispatching them.
     void (*modalwait)(double p_seconds);
+    // Whether the window has the shape of an image (windowShape).
+    bool (*haswindowshape)(TsPlatformWindow *p_window);
+    // The window takes the shape of [p_stack]'s windowShape image again
+    // and is drawn again; false when the image gives no shape.
+    bool (*reloadwindowshape)(TsStack *p_stack, TsPlatformWindow *p_window);
 };
 extern TsStackWindowHooks Tsstackwindowhooks;
 

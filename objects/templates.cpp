@@ -8,6 +8,7 @@
 #include "objects/control_kinds.h"
 #include "objects/group.h"
 #include "objects/stack.h"
+#include "system/platform_sound.h"
 
 TsStack *Tstemplatestack = nullptr;
 TsCard *Tstemplatecard = nullptr;
@@ -19,7 +20,20 @@ TsControl *Tstemplategraphic = nullptr;
 TsControl *Tstemplatescrollbar = nullptr;
 TsControl *Tstemplateplayer = nullptr;
 TsControl *Tstemplateeps = nullptr;
+TsOpaqueClip *Tstemplateaudioclip = nullptr;
 TsStringRef Tscopystring = nullptr;
+
+// A new template audio clip: an empty sound at the system's play loudness.
+static TsOpaqueClip *TsObjectsCreateAudioClipTemplate()
+{
+    TsOpaqueClip *t_clip = new TsOpaqueClip(kTsObjectTypeAudioClip);
+    if (t_clip != nullptr && !t_clip->setloudness(int32_t(TsS_getplayloudness())))
+    {
+        delete t_clip;
+        t_clip = nullptr;
+    }
+    return t_clip;
+}
 
 bool TsObjectsCreateTemplates()
 {
@@ -34,11 +48,12 @@ bool TsObjectsCreateTemplates()
     Tstemplatescrollbar = TsControlCreateForType(kTsObjectTypeScrollbar);
     Tstemplateplayer = TsControlCreateForType(kTsObjectTypePlayer);
     Tstemplateeps = TsControlCreateForType(kTsObjectTypeEPS);
+    Tstemplateaudioclip = TsObjectsCreateAudioClipTemplate();
     bool t_made = TsStringCreateWithCString("Copy of ", Tscopystring);
     if (!t_made || Tstemplatestack == nullptr || Tstemplatecard == nullptr || Tstemplategroup == nullptr ||
         Tstemplatebutton == nullptr || Tstemplatefield == nullptr || Tstemplateimage == nullptr ||
         Tstemplategraphic == nullptr || Tstemplatescrollbar == nullptr || Tstemplateplayer == nullptr ||
-        Tstemplateeps == nullptr)
+        Tstemplateeps == nullptr || Tstemplateaudioclip == nullptr)
     {
         TsObjectsFreeTemplates();
         return false;
@@ -65,6 +80,7 @@ void TsObjectsFreeTemplates()
     TsObjectsFreeTemplate(Tstemplatescrollbar);
     TsObjectsFreeTemplate(Tstemplateplayer);
     TsObjectsFreeTemplate(Tstemplateeps);
+    TsObjectsFreeTemplate(Tstemplateaudioclip);
     TsValueRelease(Tscopystring);
     Tscopystring = nullptr;
 }
@@ -84,6 +100,7 @@ TsObject *TsObjectsGetTemplate(uint32_t p_type)
     case kTsObjectTypeScrollbar: return Tstemplatescrollbar;
     case kTsObjectTypePlayer: return Tstemplateplayer;
     case kTsObjectTypeEPS: return Tstemplateeps;
+    case kTsObjectTypeAudioClip: return Tstemplateaudioclip;
     default: return nullptr;
     }
 }
@@ -119,6 +136,7 @@ bool TsObjectsResetTemplate(uint32_t p_type)
     case kTsObjectTypeScrollbar: return TsObjectsReplaceTemplate(Tstemplatescrollbar, TsControlCreateForType(p_type));
     case kTsObjectTypePlayer: return TsObjectsReplaceTemplate(Tstemplateplayer, TsControlCreateForType(p_type));
     case kTsObjectTypeEPS: return TsObjectsReplaceTemplate(Tstemplateeps, TsControlCreateForType(p_type));
+    case kTsObjectTypeAudioClip: return TsObjectsReplaceTemplate(Tstemplateaudioclip, TsObjectsCreateAudioClipTemplate());
     default: return false;
     }
 }

@@ -13,6 +13,7 @@ class TsCard;
 class TsControl;
 class TsGroup;
 class TsObject;
+class TsOpaqueClip;
 class TsStack;
 
 // The templates, made by TsObjectsCreateTemplates at start-up (X_open) and
@@ -28,6 +29,8 @@ extern TsControl *Tstemplategraphic;
 extern TsControl *Tstemplatescrollbar;
 extern TsControl *Tstemplateplayer;
 extern TsControl *Tstemplateeps;
+// Its play loudness starts as the system's play loudness.
+extern TsOpaqueClip *Tstemplateaudioclip;
 
 // The name a stack clone takes when none is given: this prefix, then the
 // source's short name ("Copy of "). Made with the templates; borrowed.

@@ -34,30 +34,6 @@ uint32_t TooltipDelay()
     return Tsobjectinputsettings.tooltip_delay != nullptr ? *Tsobjectinputsettings.tooltip_delay : 500;
 }
 
-void HookMouseMove(int32_t p_x, int32_t p_y, TsObject *p_card)
-{
-    if (Tstooltip != nullptr)
-        Tstooltip->mousemove(p_x, p_y, static_cast<TsCard *>(p_card));
-}
-
-void HookClearTip()
-{
-    if (Tstooltip != nullptr)
-        Tstooltip->cleartip();
-}
-
-void HookCloseTip()
-{
-    if (Tstooltip != nullptr)
-        Tstooltip->closetip();
-}
-
-void HookSetTip(TsStringRef p_tip)
-{
-    if (Tstooltip != nullptr)
-        Tstooltip->settip(p_tip);
-}
-
 // The UTF-8 of [p_text].
 std::string Utf8Of(TsStringRef p_text)
 {
@@ -214,18 +190,10 @@ void TsTooltipCreate()
 {
     if (Tstooltip == nullptr)
         Tstooltip = new TsTooltip;
-    Tsobjectinputhooks.tooltip_mousemove = HookMouseMove;
-    Tsobjectinputhooks.tooltip_cleartip = HookClearTip;
-    Tsobjectinputhooks.tooltip_closetip = HookCloseTip;
-    Tscontrolhooks.settip = HookSetTip;
 }
 
 void TsTooltipDestroy()
 {
-    Tsobjectinputhooks.tooltip_mousemove = nullptr;
-    Tsobjectinputhooks.tooltip_cleartip = nullptr;
-    Tsobjectinputhooks.tooltip_closetip = nullptr;
-    Tscontrolhooks.settip = nullptr;
     if (Tstooltip != nullptr)
     {
         TsTooltip *t_tip = Tstooltip;

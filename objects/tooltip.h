@@ -47,7 +47,7 @@ private:
 
 // The one tooltip, made at start-up; null before and after.
 extern TsTooltip *Tstooltip;
-// Makes Tstooltip and points the input hooks at it; frees it again.
+// Makes Tstooltip; frees it again.
 void TsTooltipCreate();
 void TsTooltipDestroy();
 

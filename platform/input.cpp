@@ -170,7 +170,7 @@ void TsPlatformMouseHandleMove(TsPoint p_point)
                 TsPlatformCallbackSendMouseLeave(s_mouse.window);
             if (t_window != nullptr)
                 TsPlatformCallbackSendMouseEnter(t_window);
-            else
+            else if (!Tslockcursor)
                 TsPlatformShowCursor(nullptr);
             SetMouseWindow(t_window);
             t_changed = true;
@@ -274,6 +274,14 @@ void TsPlatformMouseUpdateCursor(TsPlatformWindow *p_window)
     }
 }
 
+void TsPlatformMouseCursorUnlocked()
+{
+    if (s_mouse.window != nullptr)
+        TsPlatformMouseUpdateCursor(s_mouse.window);
+    else
+        TsPlatformShowCursor(nullptr);
+}
+
 void TsPlatformGrabPointer(TsPlatformWindowRef p_window)
 {
     if (p_window != s_mouse.window || p_window == nullptr)
@@ -371,6 +379,12 @@ void TsPlatformGetWindowAtPoint(TsPoint p_point, TsPlatformWindowRef &r_window)
         int32_t t_dx = int32_t(p_point.x) - t_rect.x, t_dy = int32_t(p_point.y) - t_rect.y;
         if (t_dx >= 0 && t_dy >= 0 && t_dx <= int32_t(t_rect.width) && t_dy <= int32_t(t_rect.height))
         {
+            // A shaped window holds only the points its mask covers.
+            TsPlatformWindowMask *t_mask = t_window->GetMask();
+            if (t_mask != nullptr &&
+                (t_dx >= int32_t(t_mask->alpha.width) || t_dy >= int32_t(t_mask->alpha.height) ||
+                 static_cast<const uint8_t *>(t_mask->alpha.pixels)[size_t(t_dy) * t_mask->alpha.stride + size_t(t_dx)] == 0))
+                continue;
             r_window = t_window;
             return;
         }

@@ -14,6 +14,7 @@
 #include "objects/object_globals.h"
 #include "objects/stack.h"
 #include "objects/stack_list.h"
+#include "platform/screen_dc.h"
 #include "platform/system_pasteboard.h"
 #include "startup/dispatch.h"
 #include "startup/interface_globals.h"
@@ -222,6 +223,11 @@ void OnMouseMove(TsPlatformWindowRef p_window, TsPoint p_location)
 
 void OnMouseDown(TsPlatformWindowRef p_window, uint32_t p_button, uint32_t p_count)
 {
+    if (TsPlatformIsBackdrop(p_window))
+    {
+        TsScreenDCMouseInBackdrop(true, p_button);
+        return;
+    }
     TsStack *t_stack = StackOf(p_window);
     if (!PointerReaches(t_stack) || p_button > 15)
         return;
@@ -255,6 +261,11 @@ void OnMouseDown(TsPlatformWindowRef p_window, uint32_t p_button, uint32_t p_cou
 
 void OnMouseUp(TsPlatformWindowRef p_window, uint32_t p_button, uint32_t p_count)
 {
+    if (TsPlatformIsBackdrop(p_window))
+    {
+        TsScreenDCMouseInBackdrop(false, p_button);
+        return;
+    }
     TsStack *t_stack = StackOf(p_window);
     if (!PointerReaches(t_stack) || p_button > 15)
         return;
@@ -273,6 +284,9 @@ void OnMouseUp(TsPlatformWindowRef p_window, uint32_t p_button, uint32_t p_count
 
 void OnMouseRelease(TsPlatformWindowRef p_window, uint32_t p_button, bool p_after_native_tracking)
 {
+    // A release in the backdrop does nothing.
+    if (TsPlatformIsBackdrop(p_window))
+        return;
     TsStack *t_stack = StackOf(p_window);
     if (!PointerReaches(t_stack) || p_button > 15)
         return;

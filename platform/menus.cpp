@@ -34,6 +34,15 @@ namespace
 {
 TsPlatformMenu *s_menubar = nullptr;   // one reference held
 TsPlatformMenu *s_icon_menu = nullptr; // one reference held
+// The menu bar hidden by script: the backend shows none meanwhile, the
+// bar itself is kept and comes back when shown.
+bool s_menubar_hidden = false;
+// The select lock (selections made while it is raised are dropped), the
+// quit-selected flag and the stack of flags saved around one delivery.
+uint32_t s_select_lock = 0;
+bool s_quit_selected = false;
+uint8_t *s_quit_stack = nullptr; // owned
+uindex_t s_quit_depth = 0;
 
 // The pop-up answers queued by tests, as flat paths.
 struct QueuedChoice
@@ -332,7 +341,7 @@ bool TsPlatformPopUpMenu(TsPlatformMenuRef p_menu, TsPlatformWindowRef p_window,
             break;
         if (i + 1 == t_choice.count)
         {
-            TsPlatformCallbackSendMenuSelect(t_menu, t_index);
+            TsPlatformMenuDeliverSelect(t_menu, t_index);
             t_chosen = true;
             break;
         }
@@ -351,9 +360,94 @@ void TsPlatformSetMenubar(TsPlatformMenuRef p_menu)
     TsPlatformMenu *t_old = s_menubar;
     s_menubar = p_menu;
     const TsPlatformBackend *t_backend = TsPlatformGetBackend();
-    if (t_backend != nullptr)
+    if (t_backend != nullptr && !s_menubar_hidden)
         Notify(t_backend->menubar_changed, s_menubar);
     TsPlatformReleaseMenu(t_old);
+}
+
+void TsPlatformHideMenubar()
+{
+    if (s_menubar_hidden)
+        return;
+    s_menubar_hidden = true;
+    const TsPlatformBackend *t_backend = TsPlatformGetBackend();
+    if (t_backend != nullptr && s_menubar != nullptr)
+        Notify(t_backend->menubar_changed, nullptr);
+}
+
+void TsPlatformShowMenubar()
+{
+    if (!s_menubar_hidden)
+        return;
+    s_menubar_hidden = false;
+    const TsPlatformBackend *t_backend = TsPlatformGetBackend();
+    if (t_backend != nullptr && s_menubar != nullptr)
+        Notify(t_backend->menubar_changed, s_menubar);
+}
+
+bool TsPlatformIsMenubarHidden()
+{
+    return s_menubar_hidden;
+}
+
+// [SECTION] The select lock and the quitting state
+
+void TsPlatformLockMenuSelect()
+{
+    s_select_lock++;
+}
+
+void TsPlatformUnlockMenuSelect()
+{
+    if (s_select_lock != 0)
+        s_select_lock--;
+}
+
+bool TsPlatformSaveQuittingState()
+{
+    uindex_t t_depth = s_quit_depth;
+    if (!TsMemoryResizeArray(t_depth + 1, s_quit_stack, t_depth))
+        return false;
+    s_quit_stack[s_quit_depth++] = s_quit_selected ? 1 : 0;
+    s_quit_selected = false;
+    return true;
+}
+
+void TsPlatformPopQuittingState()
+{
+    if (s_quit_depth == 0)
+        return;
+    s_quit_selected = s_quit_stack[--s_quit_depth] != 0;
+    if (s_quit_depth == 0)
+    {
+        TsMemoryDeleteArray(s_quit_stack);
+        s_quit_stack = nullptr;
+    }
+}
+
+bool TsPlatformIsInQuittingState()
+{
+    bool t_quitting = s_quit_selected;
+    s_quit_selected = false;
+    return t_quitting;
+}
+
+void TsPlatformMenuDeliverSelect(TsPlatformMenuRef p_menu, uindex_t p_index)
+{
+    if (p_menu == nullptr || p_index >= p_menu->count)
+        return;
+    const TsPlatformMenuItemRecord &t_item = p_menu->items[p_index];
+    if (s_select_lock != 0)
+    {
+        // While locked only the quit item, chosen by its own shortcut,
+        // goes through; it marks the quitting state.
+        bool t_quit = t_item.action == kTsPlatformMenuItemActionQuit &&
+                      (t_item.accelerator & kTsPlatformAcceleratorKeyMask) == 'q';
+        if (!t_quit)
+            return;
+        s_quit_selected = true;
+    }
+    TsPlatformCallbackSendMenuSelect(p_menu, p_index);
 }
 
 void TsPlatformGetMenubar(TsPlatformMenuRef &r_menu)
@@ -389,6 +483,12 @@ void TsPlatformFinalizeMenu()
     TsPlatformSetMenubar(nullptr);
     TsPlatformSetIconMenu(nullptr);
     TsPlatformHeadlessClearMenuChoices();
+    s_menubar_hidden = false;
+    s_select_lock = 0;
+    s_quit_selected = false;
+    TsMemoryDeleteArray(s_quit_stack);
+    s_quit_stack = nullptr;
+    s_quit_depth = 0;
 }
 
 // [SECTION] The headless menu model
@@ -455,7 +555,7 @@ bool TsPlatformHeadlessChooseMenubarItem(const uindex_t *p_path, uindex_t p_coun
             break;
         if (i + 1 == p_count)
         {
-            TsPlatformCallbackSendMenuSelect(t_level, t_index);
+            TsPlatformMenuDeliverSelect(t_level, t_index);
             t_chosen = true;
             break;
         }

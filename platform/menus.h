@@ -104,6 +104,11 @@ bool TsPlatformPopUpMenu(TsPlatformMenuRef p_menu, TsPlatformWindowRef p_window,
 // top of its stack windows; one reference is held while it is current.
 void TsPlatformSetMenubar(TsPlatformMenuRef p_menu);
 void TsPlatformGetMenubar(TsPlatformMenuRef &r_menu);
+// Hides and shows the menu bar: while hidden the backend shows no bar,
+// the bar set stays current and shows again when shown.
+void TsPlatformHideMenubar();
+void TsPlatformShowMenubar();
+bool TsPlatformIsMenubarHidden();
 // The icon menu (null for none): the menu of the status icon where the
 // desktop shows one.
 void TsPlatformSetIconMenu(TsPlatformMenuRef p_menu);
@@ -111,6 +116,23 @@ TsPlatformMenuRef TsPlatformGetIconMenu();
 // Start-up and shut-down: the shut-down drops the menu bar and icon menu.
 bool TsPlatformInitializeMenu();
 void TsPlatformFinalizeMenu();
+
+// [SECTION] The select lock and the quitting state
+
+// Raises and lowers the select lock: while it is raised a chosen item is
+// dropped, except the quit item (action quit) chosen by its "q" shortcut,
+// which goes through and marks the quitting state.
+void TsPlatformLockMenuSelect();
+void TsPlatformUnlockMenuSelect();
+// Pushes the quit-selected flag and clears it; false when memory runs out
+// (nothing pushed). Pop restores the flag pushed last.
+[[nodiscard]] bool TsPlatformSaveQuittingState();
+void TsPlatformPopQuittingState();
+// Whether a quit was chosen since the flag was last cleared; clears it.
+bool TsPlatformIsInQuittingState();
+// A choice of item [index] of [menu] made by the user, as the backends
+// report it: MenuSelect unless the select lock drops it.
+void TsPlatformMenuDeliverSelect(TsPlatformMenuRef p_menu, uindex_t p_index);
 
 // [SECTION] The headless menu model
 

@@ -420,6 +420,19 @@ void TsScreenDC::updatemenubar(bool)
     TsPlatformMenuUpdateMenubar();
 }
 
+void TsScreenDC::showmenu()
+{
+    TsPlatformShowMenubar();
+    // The work areas change with the bar.
+    cleardisplayinfocache();
+}
+
+void TsScreenDC::hidemenu()
+{
+    TsPlatformHideMenubar();
+    cleardisplayinfocache();
+}
+
 bool TsScreenDC::popupmenu(TsStringRef p_text, uint8_t p_mode, TsStringRef p_title, TsPoint p_location, int32_t p_align,
                            uint16_t &r_index, TsStringRef &r_pick, TsStringRef &r_title)
 {

@@ -356,6 +356,13 @@ void TsPlatformGetSystemProperty(TsPlatformSystemProperty p_property, TsPlatform
 void TsPlatformGrabPointer(TsPlatformWindowRef p_window);
 void TsPlatformUngrabPointer();
 
+// The backdrop: [window] (null for none, one reference held) is kept behind
+// every other window of the engine, and is the window at a point only
+// where no other window is.
+void TsPlatformConfigureBackdrop(TsPlatformWindowRef p_window);
+// Whether [window] is the backdrop.
+bool TsPlatformIsBackdrop(TsPlatformWindowRef p_window);
+
 enum TsPlatformStandardCursor : uint32_t
 {
     kTsPlatformStandardCursorArrow = 1,

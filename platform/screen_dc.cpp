@@ -16,6 +16,7 @@
 #include "platform/dialogs.h"
 #include "platform/platform-private.h"
 #include "platform/system_pasteboard.h"
+#include "rendering/system_printer.h"
 #include "script/transient.h"
 #include "startup/interface_globals.h"
 #include "startup/notify.h"
@@ -70,11 +71,14 @@ bool TsScreenDC::open()
     TsScreenDCInstallStackEffects(true);
     TsScreenDCInstallHandlers(true);
     TsPlatformInstallDialogHooks();
+    TsPlatformInstallPrintDialogHooks();
+    openbackdrop();
     return true;
 }
 
 void TsScreenDC::close()
 {
+    closebackdrop();
     TsPlatformMenuResetEngineState();
     TsSystemClipboardReset();
     TsSystemSelectionReset();
@@ -461,4 +465,14 @@ TsUIDC *TsCreateScreenDC()
         return nullptr;
     }
     return t_screen;
+}
+
+TsPrinter *TsScreenDC::createprinter()
+{
+    return TsCreateSystemPrinter();
+}
+
+bool TsScreenDC::listprinters(TsStringRef &r_list)
+{
+    return TsListSystemPrinters(r_list);
 }

@@ -98,17 +98,51 @@ public:
     int32_t dodragdrop(TsPlatformWindow *p_window, TsPasteboard *p_pasteboard, uint32_t p_allowed,
                        TsObject *p_image, const TsPoint *p_offset) override;
     bool hasfeature(uint32_t p_feature) override;
+    // The printing service's printer and its printers' names.
+    TsPrinter *createprinter() override;
+    bool listprinters(TsStringRef &r_list) override;
     bool ownsselection() override;
     bool setselection(TsPasteboard *p_pasteboard) override;
     TsPasteboard *getselection() override;
 
+    // [SECTION] The backdrop (screen_backdrop.cpp)
+
+    void enablebackdrop(bool p_hard) override;
+    void disablebackdrop(bool p_hard) override;
+    void configurebackdrop(const TsColor &p_color, TsPattern *p_pattern, TsObject *p_image) override;
+    void enactraisewindows() override;
+    void cursorunlocked() override;
+    // Fills [region] of the backdrop's [surface].
+    void redrawbackdrop(TsPlatformSurfaceRef p_surface, TsRegionRef p_region);
+    // Sends "mouseDownInBackdrop" or "mouseUpInBackdrop" with the engine
+    // button of platform button [p_button] to the default stack's card.
+    void mouseinbackdrop(bool p_down, uint32_t p_button);
+
     // [SECTION] Menus (menus_engine.cpp)
 
     void updatemenubar(bool p_force) override;
+    // The menu bar hidden and shown again (menus_engine.cpp).
+    void showmenu() override;
+    void hidemenu() override;
     bool popupmenu(TsStringRef p_text, uint8_t p_mode, TsStringRef p_title, TsPoint p_location, int32_t p_align,
                    uint16_t &r_index, TsStringRef &r_pick, TsStringRef &r_title) override;
     void seticonmenu(TsStringRef p_text) override;
+
+private:
+    // The backdrop: shown or not, its colour and pattern (borrowed from
+    // the interface's setting), and its window, made by open.
+    bool m_backdrop_active = false;
+    TsColor m_backdrop_color = {0, 0xFFFF, 0xFFFF, 0xFFFF, 7};
+    TsPattern *m_backdrop_pattern = nullptr;
+    TsPlatformWindowRef m_backdrop_window = nullptr;
+    void openbackdrop();
+    void closebackdrop();
 };
+
+// The backdrop's redraw and clicks, from the window and input handlers;
+// nothing without a desktop screen.
+void TsScreenDCRedrawBackdrop(TsPlatformSurfaceRef p_surface, TsRegionRef p_region);
+void TsScreenDCMouseInBackdrop(bool p_down, uint32_t p_button);
 
 // [SECTION] Within the platform layer (stack_window.cpp, window_handlers.cpp)
 

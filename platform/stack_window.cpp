@@ -6,11 +6,15 @@
 
 #include "platform/screen_dc.h"
 
+#include "images/image_bitmap.h"
+#include "images/image_control.h"
+#include "images/scale.h"
 #include "objects/card.h"
 #include "objects/stack.h"
 #include "objects/stack_window.h"
 #include "platform/desktop_stack_surface.h"
 #include "platform/platform-private.h"
+#include "rendering/hooks.h"
 #include "script/exec_context.h"
 #include "startup/interface_globals.h"
 
@@ -90,6 +94,77 @@ TsPlatformWindowStyle StyleForStack(TsStack *p_stack)
     }
 }
 
+// The shape of [p_stack]'s window from the alpha of its windowShape image
+// at the stack's content scale, as a new mask; null when the stack has no
+// shape image, no image has that id, the image has no transparency (the
+// window stays rectangular) or memory runs out.
+TsPlatformWindowMaskRef MakeWindowShape(TsStack *p_stack)
+{
+    uint32_t t_id = p_stack->getwindowshapeid();
+    if (t_id == 0 || Tspatternresolveimagehook == nullptr)
+        return nullptr;
+    TsObject *t_object = Tspatternresolveimagehook(p_stack, t_id);
+    if (t_object == nullptr)
+        return nullptr;
+    TsImage *t_image = static_cast<TsImage *>(t_object);
+    t_image->openimage();
+    TsImageBitmap *t_bitmap = nullptr;
+    bool t_made = t_image->copybitmap(t_bitmap);
+    t_image->closeimage();
+    if (!t_made)
+        return nullptr;
+    float t_scale = p_stack->getscalefactor();
+    if (t_scale > 0.0f && t_scale != 1.0f)
+    {
+        double t_width = double(t_bitmap->width) * t_scale, t_height = double(t_bitmap->height) * t_scale;
+        TsImageBitmap *t_scaled = nullptr;
+        if (t_width < 1.0 || t_height < 1.0 || t_width > kTsStackWindowMaximumSize || t_height > kTsStackWindowMaximumSize ||
+            !TsImageScaleBitmap(t_bitmap, uint32_t(t_width), uint32_t(t_height), kTsImageScaleQualityNearestToo, t_scaled))
+        {
+            TsImageFreeBitmap(t_bitmap);
+            return nullptr;
+        }
+        TsImageFreeBitmap(t_bitmap);
+        t_bitmap = t_scaled;
+    }
+    TsImageBitmapCheckTransparency(t_bitmap);
+    TsPlatformWindowMaskRef t_mask = nullptr;
+    if (TsImageBitmapHasTransparency(t_bitmap))
+    {
+        // Rows of the alpha plane are a multiple of four bytes long.
+        uint32_t t_stride = (t_bitmap->width + 3) & ~3u;
+        void *t_alpha = nullptr;
+        if (TsMemoryAllocate(size_t(t_stride) * t_bitmap->height, t_alpha))
+        {
+            surface_extract_alpha(t_bitmap->pixels, t_bitmap->stride, t_alpha, t_stride, t_bitmap->width, t_bitmap->height);
+            if (!TsPlatformWindowMaskCreateWithAlphaAndRelease(t_bitmap->width, t_bitmap->height, t_stride, t_alpha, t_mask))
+                t_mask = nullptr;
+        }
+    }
+    TsImageFreeBitmap(t_bitmap);
+    return t_mask;
+}
+
+bool HasWindowShape(TsPlatformWindow *p_window)
+{
+    return p_window != nullptr && p_window->GetMask() != nullptr;
+}
+
+// The window takes the shape of its stack's image again, and is drawn
+// again whole; false when no shape could be made (the window keeps its
+// own).
+bool ReloadWindowShape(TsStack *p_stack, TsPlatformWindow *p_window)
+{
+    TsPlatformWindowMaskRef t_mask = MakeWindowShape(p_stack);
+    if (t_mask == nullptr)
+        return false;
+    TsPlatformSetWindowProperty(p_window, kTsPlatformWindowPropertyMask, kTsPlatformPropertyTypeWindowMask, &t_mask);
+    TsPlatformWindowMaskRelease(t_mask);
+    TsPlatformInvalidateWindow(p_window, nullptr);
+    TsPlatformUpdateWindow(p_window);
+    return true;
+}
+
 bool Realize(TsStack *p_stack, const TsRectangle &p_rect, TsPlatformWindow *&r_window)
 {
     TsPlatformWindowStyle t_style = StyleForStack(p_stack);
@@ -134,10 +209,17 @@ bool Realize(TsStack *p_stack, const TsRectangle &p_rect, TsPlatformWindow *&r_w
         return false;
     }
     TsPlatformSetWindowContentRect(t_window, ClampContent(p_rect));
+    TsPlatformWindowMaskRef t_mask = MakeWindowShape(p_stack);
+    if (t_mask != nullptr)
+    {
+        TsPlatformSetWindowProperty(t_window, kTsPlatformWindowPropertyMask, kTsPlatformPropertyTypeWindowMask, &t_mask);
+        TsPlatformWindowMaskRelease(t_mask);
+    }
     TsPlatformSetWindowProperty(t_window, kTsPlatformWindowPropertyStyle, kTsPlatformPropertyTypeWindowStyle, &t_style);
-    // Shaped windows are not made here, so every window is plain; pop-ups
+    // A shaped window has no title bar, buttons or resize control; pop-ups
     // and tooltips have no frame.
-    bool t_framed = t_style != kTsPlatformWindowStylePopUp && t_style != kTsPlatformWindowStyleToolTip;
+    bool t_plain = t_mask == nullptr;
+    bool t_framed = t_plain && t_style != kTsPlatformWindowStylePopUp && t_style != kTsPlatformWindowStyleToolTip;
     bool t_widgets = t_style == kTsPlatformWindowStyleDocument || t_style == kTsPlatformWindowStylePalette ||
                      t_style == kTsPlatformWindowStyleUtility;
     TsPlatformSetWindowBoolProperty(t_window, kTsPlatformWindowPropertyHasTitleWidget, t_title && t_framed);
@@ -313,7 +395,7 @@ void TsScreenDCInstallStackWindows(bool p_install)
                                             SetContentRect, GetContentRect, GetFrameRect,
                                             GetId,       Invalidate,      SetOpacity,
                                             SetModifiedMark, SetIgnoreMouseEvents, SetHideOnSuspend, BoundRect,
-                                            GetFullscreenRect, ModalWait};
+                                            GetFullscreenRect, ModalWait, HasWindowShape, ReloadWindowShape};
 }
 
 void TsScreenDCRedrawStackWindow(TsStack *p_stack, TsPlatformSurfaceRef p_surface, TsRegionRef p_region)

@@ -63,6 +63,45 @@ void TsPlatformWindow::MoveToFront()
     s_first = this;
 }
 
+void TsPlatformWindow::SyncAsBackdrop()
+{
+    Unlink();
+    TsPlatformWindow **t_link = &s_first;
+    while (*t_link != nullptr)
+        t_link = &(*t_link)->m_next;
+    *t_link = this;
+    m_next = nullptr;
+    if (IsRealized())
+        DoLowerBehindOthers();
+}
+
+namespace
+{
+// The backdrop window, one reference held, or null.
+TsPlatformWindow *s_backdrop = nullptr;
+
+void SyncBackdrop()
+{
+    if (s_backdrop != nullptr && s_backdrop->IsVisible())
+        s_backdrop->SyncAsBackdrop();
+}
+}
+
+void TsPlatformConfigureBackdrop(TsPlatformWindowRef p_window)
+{
+    if (p_window != nullptr)
+        p_window->Retain();
+    if (s_backdrop != nullptr)
+        s_backdrop->Release();
+    s_backdrop = p_window;
+    SyncBackdrop();
+}
+
+bool TsPlatformIsBackdrop(TsPlatformWindowRef p_window)
+{
+    return p_window != nullptr && p_window == s_backdrop;
+}
+
 void TsPlatformWindow::Retain()
 {
     m_references += 1;
@@ -93,6 +132,10 @@ void TsPlatformWindow::Show()
     m_state |= kTsPlatformWindowStateVisible;
     MoveToFront();
     DoShow();
+    if (s_backdrop != this)
+        SyncBackdrop();
+    else
+        SyncAsBackdrop();
 }
 
 void TsPlatformWindow::ShowAsSheet(TsPlatformWindow *p_parent)
@@ -134,6 +177,10 @@ void TsPlatformWindow::Raise()
         return;
     MoveToFront();
     DoRaise();
+    if (s_backdrop != this)
+        SyncBackdrop();
+    else
+        SyncAsBackdrop();
 }
 
 void TsPlatformWindow::Iconify()

@@ -214,6 +214,11 @@ void WindowConstrain(TsPlatformWindowRef p_window, TsPoint p_proposed, TsPoint &
 
 void WindowRedraw(TsPlatformWindowRef p_window, TsPlatformSurfaceRef p_surface, TsRegionRef p_region)
 {
+    if (TsPlatformIsBackdrop(p_window))
+    {
+        TsScreenDCRedrawBackdrop(p_surface, p_region);
+        return;
+    }
     TsStack *t_stack = TsScreenDCFindStack(p_window);
     if (t_stack != nullptr)
         TsScreenDCRedrawStackWindow(t_stack, p_surface, p_region);

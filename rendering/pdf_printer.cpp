@@ -171,208 +171,188 @@ private:
 
 // [SECTION] Device
 
-class TsPdfPrinterDevice final : public TsPrinterDevice
+TsPdfPrinterDevice::~TsPdfPrinterDevice()
 {
-public:
-    TsPdfPrinterDevice(TsPrinter *p_printer) : m_printer(p_printer) {}
-    ~TsPdfPrinterDevice() { Abandon(); }
+    Abandon();
+}
 
-    // Opens the file beside [p_path] and begins the document titled
-    // [p_title] (UTF-8).
-    TsPrinterResult Start(const char *p_path, const char *p_title)
+TsPrinterResult TsPdfPrinterDevice::Start(const char *p_path, const char *p_title)
+{
+    m_path = p_path;
+    size_t t_slash = m_path.rfind('/');
+    std::string t_folder = t_slash == std::string::npos ? std::string(".") : m_path.substr(0, t_slash == 0 ? 1 : t_slash);
+    std::string t_name = t_slash == std::string::npos ? m_path : m_path.substr(t_slash + 1);
+    if (t_name.empty())
+        return Fail("no file name");
+    m_temporary = t_folder + "/." + t_name + ".XXXXXX";
+    int t_fd = mkstemp(&m_temporary[0]);
+    if (t_fd < 0)
     {
-        m_path = p_path;
-        size_t t_slash = m_path.rfind('/');
-        std::string t_folder = t_slash == std::string::npos ? std::string(".") : m_path.substr(0, t_slash == 0 ? 1 : t_slash);
-        std::string t_name = t_slash == std::string::npos ? m_path : m_path.substr(t_slash + 1);
-        if (t_name.empty())
-            return Fail("no file name");
-        m_temporary = t_folder + "/." + t_name + ".XXXXXX";
-        int t_fd = mkstemp(&m_temporary[0]);
-        if (t_fd < 0)
-        {
-            m_temporary.clear();
-            return Fail("unable to open file");
-        }
-        m_fd = t_fd;
-        // mkstemp makes the file private; the document gets the mode a new
-        // file would.
-        mode_t t_mask = umask(0);
-        umask(t_mask);
-        (void)fchmod(m_fd, 0666 & ~t_mask); // a file left private is still whole
-        if (!TsGPdfDocumentCreate(m_fd, m_document))
-            return Fail("unable to begin document");
-        TsGPdfDocumentSetTitle(m_document, p_title);
-        return kTsPrinterResultSuccess;
+        m_temporary.clear();
+        return Fail("unable to open file");
     }
+    m_fd = t_fd;
+    // mkstemp makes the file private; the document gets the mode a new
+    // file would.
+    mode_t t_mask = umask(0);
+    umask(t_mask);
+    (void)fchmod(m_fd, 0666 & ~t_mask); // a file left private is still whole
+    if (!TsGPdfDocumentCreate(m_fd, m_document))
+        return Fail("unable to begin document");
+    TsGPdfDocumentSetTitle(m_document, p_title);
+    return kTsPrinterResultSuccess;
+}
 
-    void SetMetadata(const char *p_key, const char *p_value) { TsGPdfDocumentSetMetadata(m_document, p_key, p_value); }
+void TsPdfPrinterDevice::SetMetadata(const char *p_key, const char *p_value)
+{
+    TsGPdfDocumentSetMetadata(m_document, p_key, p_value);
+}
 
-    bool IsCancelled() const { return m_cancelled; }
+TsPrinterResult TsPdfPrinterDevice::Cancel()
+{
+    Abandon();
+    m_cancelled = true;
+    return kTsPrinterResultCancel;
+}
 
-    const char *Error() override { return m_error; }
+TsPrinterResult TsPdfPrinterDevice::Show()
+{
+    TsGContextRef t_page;
+    if (!BeginPage(t_page))
+        return Fail("unable to begin page");
+    m_page_open = false;
+    if (!TsGPdfDocumentEndPage(m_document))
+        return Fail("unable to end page");
+    return kTsPrinterResultSuccess;
+}
 
-    TsPrinterResult Cancel() override
+TsPrinterResult TsPdfPrinterDevice::Begin(const TsPrinterRectangle &p_source, const TsPrinterRectangle &p_destination,
+                                          TsContext *&r_context)
+{
+    r_context = nullptr;
+    TsGContextRef t_page;
+    if (!BeginPage(t_page))
+        return Fail("unable to begin page");
+    double t_left = floor(p_source.left), t_top = floor(p_source.top);
+    auto t_size = [](double v) { return uint16_t(v < 0 ? 0 : v > 65535 ? 65535 : v); };
+    TsRectangle t_rect{int16_t(t_left), int16_t(t_top), t_size(ceil(p_source.right) - t_left), t_size(ceil(p_source.bottom) - t_top)};
+    TsPdfMetaContext *t_context = new (std::nothrow) TsPdfMetaContext(t_rect, m_document);
+    if (t_context == nullptr)
+        return Fail("out of memory");
+    m_source = p_source;
+    m_destination = p_destination;
+    r_context = t_context;
+    return kTsPrinterResultSuccess;
+}
+
+TsPrinterResult TsPdfPrinterDevice::End(TsContext *p_context)
+{
+    TsPdfMetaContext *t_context = static_cast<TsPdfMetaContext *>(p_context);
+    TsGContextRef t_page;
+    bool t_drawn = m_document != nullptr && BeginPage(t_page) && t_context->render(t_page, m_source, m_destination);
+    delete t_context;
+    return t_drawn ? kTsPrinterResultSuccess : Fail("unable to draw card");
+}
+
+TsPrinterResult TsPdfPrinterDevice::Anchor(const char *p_name, double p_x, double p_y)
+{
+    TsGContextRef t_page;
+    if (!BeginPage(t_page))
+        return Fail("unable to begin page");
+    TsGPoint t_point = PagePoint(t_page, p_x, p_y);
+    return TsGPdfDocumentAddAnchor(m_document, p_name, t_point.x, t_point.y) ? kTsPrinterResultSuccess : Fail("unable to add anchor");
+}
+
+TsPrinterResult TsPdfPrinterDevice::Link(const char *p_target, const TsPrinterRectangle &p_area, TsPrinterLinkType p_type)
+{
+    TsGContextRef t_page;
+    if (!BeginPage(t_page))
+        return Fail("unable to begin page");
+    TsGPoint t_from = PagePoint(t_page, p_area.left, p_area.top), t_to = PagePoint(t_page, p_area.right, p_area.bottom);
+    TsGRectangle t_area{t_from.x, t_from.y, t_to.x - t_from.x, t_to.y - t_from.y};
+    // A link of no stated type goes to an anchor of the document when
+    // its target has no scheme, else to the address.
+    bool t_uri = p_type == kTsPrinterLinkTypeURI || (p_type == kTsPrinterLinkTypeUnspecified && strchr(p_target, ':') != nullptr);
+    return TsGPdfDocumentAddLink(m_document, t_area, p_target, t_uri) ? kTsPrinterResultSuccess : Fail("unable to add link");
+}
+
+TsPrinterResult TsPdfPrinterDevice::Bookmark(const char *p_title, double p_x, double p_y, int32_t p_depth, bool p_closed)
+{
+    TsGContextRef t_page;
+    if (!BeginPage(t_page))
+        return Fail("unable to begin page");
+    TsGPoint t_point = PagePoint(t_page, p_x, p_y);
+    return TsGPdfDocumentAddBookmark(m_document, p_title, t_point.x, t_point.y, p_depth < 0 ? 0 : uint32_t(p_depth), p_closed)
+               ? kTsPrinterResultSuccess
+               : Fail("unable to add bookmark");
+}
+
+TsPrinterResult TsPdfPrinterDevice::Finish()
+{
+    if (m_document == nullptr)
+        return Fail(m_error != nullptr ? m_error : "printing failed");
+    bool t_written = TsGPdfDocumentFinish(m_document);
+    TsGPdfDocumentDestroy(m_document);
+    m_document = nullptr;
+    t_written = fsync(m_fd) == 0 && t_written;
+    t_written = close(m_fd) == 0 && t_written;
+    m_fd = -1;
+    if (!t_written || rename(m_temporary.c_str(), m_path.c_str()) != 0)
+        return Fail("unable to write file");
+    m_temporary.clear();
+    return kTsPrinterResultSuccess;
+}
+
+void TsPdfPrinterDevice::Abandon()
+{
+    if (m_document != nullptr)
     {
-        Abandon();
-        m_cancelled = true;
-        return kTsPrinterResultCancel;
-    }
-
-    TsPrinterResult Show() override
-    {
-        TsGContextRef t_page;
-        if (!BeginPage(t_page))
-            return Fail("unable to begin page");
-        m_page_open = false;
-        if (!TsGPdfDocumentEndPage(m_document))
-            return Fail("unable to end page");
-        return kTsPrinterResultSuccess;
-    }
-
-    TsPrinterResult Begin(const TsPrinterRectangle &p_source, const TsPrinterRectangle &p_destination, TsContext *&r_context) override
-    {
-        r_context = nullptr;
-        TsGContextRef t_page;
-        if (!BeginPage(t_page))
-            return Fail("unable to begin page");
-        double t_left = floor(p_source.left), t_top = floor(p_source.top);
-        auto t_size = [](double v) { return uint16_t(v < 0 ? 0 : v > 65535 ? 65535 : v); };
-        TsRectangle t_rect{int16_t(t_left), int16_t(t_top), t_size(ceil(p_source.right) - t_left), t_size(ceil(p_source.bottom) - t_top)};
-        TsPdfMetaContext *t_context = new (std::nothrow) TsPdfMetaContext(t_rect, m_document);
-        if (t_context == nullptr)
-            return Fail("out of memory");
-        m_source = p_source;
-        m_destination = p_destination;
-        r_context = t_context;
-        return kTsPrinterResultSuccess;
-    }
-
-    TsPrinterResult End(TsContext *p_context) override
-    {
-        TsPdfMetaContext *t_context = static_cast<TsPdfMetaContext *>(p_context);
-        TsGContextRef t_page;
-        bool t_drawn = m_document != nullptr && BeginPage(t_page) && t_context->render(t_page, m_source, m_destination);
-        delete t_context;
-        return t_drawn ? kTsPrinterResultSuccess : Fail("unable to draw card");
-    }
-
-    TsPrinterResult Anchor(const char *p_name, double p_x, double p_y) override
-    {
-        TsGContextRef t_page;
-        if (!BeginPage(t_page))
-            return Fail("unable to begin page");
-        TsGPoint t_point = PagePoint(t_page, p_x, p_y);
-        return TsGPdfDocumentAddAnchor(m_document, p_name, t_point.x, t_point.y) ? kTsPrinterResultSuccess : Fail("unable to add anchor");
-    }
-
-    TsPrinterResult Link(const char *p_target, const TsPrinterRectangle &p_area, TsPrinterLinkType p_type) override
-    {
-        TsGContextRef t_page;
-        if (!BeginPage(t_page))
-            return Fail("unable to begin page");
-        TsGPoint t_from = PagePoint(t_page, p_area.left, p_area.top), t_to = PagePoint(t_page, p_area.right, p_area.bottom);
-        TsGRectangle t_area{t_from.x, t_from.y, t_to.x - t_from.x, t_to.y - t_from.y};
-        // A link of no stated type goes to an anchor of the document when
-        // its target has no scheme, else to the address.
-        bool t_uri = p_type == kTsPrinterLinkTypeURI || (p_type == kTsPrinterLinkTypeUnspecified && strchr(p_target, ':') != nullptr);
-        return TsGPdfDocumentAddLink(m_document, t_area, p_target, t_uri) ? kTsPrinterResultSuccess : Fail("unable to add link");
-    }
-
-    TsPrinterResult Bookmark(const char *p_title, double p_x, double p_y, int32_t p_depth, bool p_closed) override
-    {
-        TsGContextRef t_page;
-        if (!BeginPage(t_page))
-            return Fail("unable to begin page");
-        TsGPoint t_point = PagePoint(t_page, p_x, p_y);
-        return TsGPdfDocumentAddBookmark(m_document, p_title, t_point.x, t_point.y, p_depth < 0 ? 0 : uint32_t(p_depth), p_closed)
-                   ? kTsPrinterResultSuccess
-                   : Fail("unable to add bookmark");
-    }
-
-    // Completes the document and gives it the destination's name.
-    TsPrinterResult Finish()
-    {
-        if (m_document == nullptr)
-            return Fail(m_error != nullptr ? m_error : "printing failed");
-        bool t_written = TsGPdfDocumentFinish(m_document);
         TsGPdfDocumentDestroy(m_document);
         m_document = nullptr;
-        t_written = fsync(m_fd) == 0 && t_written;
-        t_written = close(m_fd) == 0 && t_written;
+    }
+    if (m_fd >= 0)
+    {
+        close(m_fd);
         m_fd = -1;
-        if (!t_written || rename(m_temporary.c_str(), m_path.c_str()) != 0)
-            return Fail("unable to write file");
+    }
+    if (!m_temporary.empty())
+    {
+        unlink(m_temporary.c_str());
         m_temporary.clear();
-        return kTsPrinterResultSuccess;
     }
+}
 
-private:
-    // Drops the document and its file.
-    void Abandon()
+TsPrinterResult TsPdfPrinterDevice::Fail(const char *p_message)
+{
+    m_error = p_message;
+    Abandon();
+    return kTsPrinterResultFailed;
+}
+
+bool TsPdfPrinterDevice::BeginPage(TsGContextRef &r_page)
+{
+    if (m_document == nullptr)
+        return false;
+    TsPrinterOrientation t_orientation = m_printer->page_orientation;
+    bool t_turned = t_orientation == kTsPrinterOrientationLandscape || t_orientation == kTsPrinterOrientationReverseLandscape;
+    double t_width = t_turned ? m_printer->page_height : m_printer->page_width;
+    double t_height = t_turned ? m_printer->page_width : m_printer->page_height;
+    bool t_new = !m_page_open;
+    if (!TsGPdfDocumentBeginPage(m_document, t_width, t_height, r_page))
+        return false;
+    if (t_new)
     {
-        if (m_document != nullptr)
-        {
-            TsGPdfDocumentDestroy(m_document);
-            m_document = nullptr;
-        }
-        if (m_fd >= 0)
-        {
-            close(m_fd);
-            m_fd = -1;
-        }
-        if (!m_temporary.empty())
-        {
-            unlink(m_temporary.c_str());
-            m_temporary.clear();
-        }
+        double t_scale = m_printer->page_scale > 0 ? m_printer->page_scale : 1.0;
+        TsGContextScaleCTM(r_page, float(t_scale), float(t_scale));
     }
+    m_page_open = true;
+    return true;
+}
 
-    TsPrinterResult Fail(const char *p_message)
-    {
-        m_error = p_message;
-        Abandon();
-        return kTsPrinterResultFailed;
-    }
-
-    // The open page, begun when none is: the printer's page size in
-    // points, turned for landscape, with the page scale taking layout units
-    // to points.
-    bool BeginPage(TsGContextRef &r_page)
-    {
-        if (m_document == nullptr)
-            return false;
-        TsPrinterOrientation t_orientation = m_printer->page_orientation;
-        bool t_turned = t_orientation == kTsPrinterOrientationLandscape || t_orientation == kTsPrinterOrientationReverseLandscape;
-        double t_width = t_turned ? m_printer->page_height : m_printer->page_width;
-        double t_height = t_turned ? m_printer->page_width : m_printer->page_height;
-        bool t_new = !m_page_open;
-        if (!TsGPdfDocumentBeginPage(m_document, t_width, t_height, r_page))
-            return false;
-        if (t_new)
-        {
-            double t_scale = m_printer->page_scale > 0 ? m_printer->page_scale : 1.0;
-            TsGContextScaleCTM(r_page, float(t_scale), float(t_scale));
-        }
-        m_page_open = true;
-        return true;
-    }
-
-    TsGPoint PagePoint(TsGContextRef p_page, double p_x, double p_y)
-    {
-        return TsGPointApplyAffineTransform(TsGPoint{float(p_x), float(p_y)}, TsGContextGetDeviceTransform(p_page));
-    }
-
-    TsPrinter *m_printer;
-    std::string m_path;       // the destination
-    std::string m_temporary;  // the file being written beside it, or empty
-    int m_fd = -1;
-    TsGPdfDocumentRef m_document = nullptr;
-    bool m_page_open = false;
-    bool m_cancelled = false;
-    const char *m_error = nullptr;
-    TsPrinterRectangle m_source{}, m_destination{};
-};
+TsGPoint TsPdfPrinterDevice::PagePoint(TsGContextRef p_page, double p_x, double p_y)
+{
+    return TsGPointApplyAffineTransform(TsGPoint{float(p_x), float(p_y)}, TsGContextGetDeviceTransform(p_page));
+}
 
 // [SECTION] Printer
 

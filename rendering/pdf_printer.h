@@ -11,6 +11,9 @@
 #define TS_RENDERING_PDF_PRINTER_H
 
 #include "rendering/printer.h"
+#include "graphics/graphics.h"
+
+#include <string>
 
 // The one destination served.
 constexpr const char *kTsPdfPrinterDeviceName = "pdf";
@@ -20,5 +23,56 @@ constexpr const char *kTsPdfPrinterDeviceName = "pdf";
 // printer copied; [p_options] (keys to texts, copied) are kept for the job.
 // Null for any other device, or when the printer cannot be made.
 TsPrinter *TsPdfPrinterCreate(TsStringRef p_device, TsStringRef p_path, TsArrayRef p_options);
+
+// The device of one job written as a PDF file, for the page settings of
+// [p_printer]: the PDF destination printer's, and the system printer's,
+// which hands the finished file to the printing service.
+class TsPdfPrinterDevice final : public TsPrinterDevice
+{
+public:
+    explicit TsPdfPrinterDevice(TsPrinter *p_printer) : m_printer(p_printer) {}
+    // Drops a document that was not finished, and its file.
+    ~TsPdfPrinterDevice();
+
+    // Opens the file beside [p_path] and begins the document titled
+    // [p_title] (UTF-8); on failure the error says why.
+    TsPrinterResult Start(const char *p_path, const char *p_title);
+    // Sets the document's information entry [p_key] (title, author,
+    // subject, keywords, creator; others are ignored).
+    void SetMetadata(const char *p_key, const char *p_value);
+    // Completes the document and gives it the destination's name.
+    TsPrinterResult Finish();
+    bool IsCancelled() const { return m_cancelled; }
+
+    const char *Error() override { return m_error; }
+    TsPrinterResult Cancel() override;
+    TsPrinterResult Show() override;
+    TsPrinterResult Begin(const TsPrinterRectangle &p_source, const TsPrinterRectangle &p_destination, TsContext *&r_context) override;
+    TsPrinterResult End(TsContext *p_context) override;
+    TsPrinterResult Anchor(const char *p_name, double p_x, double p_y) override;
+    TsPrinterResult Link(const char *p_target, const TsPrinterRectangle &p_area, TsPrinterLinkType p_type) override;
+    TsPrinterResult Bookmark(const char *p_title, double p_x, double p_y, int32_t p_depth, bool p_closed) override;
+
+private:
+    // Drops the document and its file.
+    void Abandon();
+    // Keeps [p_message] as the error, drops the document; answers failed.
+    TsPrinterResult Fail(const char *p_message);
+    // The open page, begun when none is: the printer's page size in
+    // points, turned for landscape, with the page scale taking layout units
+    // to points.
+    bool BeginPage(TsGContextRef &r_page);
+    TsGPoint PagePoint(TsGContextRef p_page, double p_x, double p_y);
+
+    TsPrinter *m_printer;
+    std::string m_path;       // the destination
+    std::string m_temporary;  // the file being written beside it, or empty
+    int m_fd = -1;
+    TsGPdfDocumentRef m_document = nullptr;
+    bool m_page_open = false;
+    bool m_cancelled = false;
+    const char *m_error = nullptr; // static text, or null
+    TsPrinterRectangle m_source{}, m_destination{};
+};
 
 #endif

@@ -86,6 +86,8 @@ void TsPrinter::Reset()
     }
     m_page_number = 0;
     ResetSettings();
+    // The device selects its default printer again, and reads its defaults.
+    DoInitialize();
 }
 
 void TsPrinter::SetStatusFromResult(TsPrinterResult p_result)
@@ -295,6 +297,36 @@ void TsPrinter::Print(const TsRectangle &p_source, const TsRectangle &p_destinat
     SetStatusFromResult(m_device->End(t_context));
 }
 
+// The answer of a dialog of [p_result] for the script.
+static const char *TsPrinterDialogText(TsPrinterDialogResult p_result)
+{
+    switch (p_result)
+    {
+    case kTsPrinterDialogResultDone:
+        return "";
+    case kTsPrinterDialogResultCancelled:
+        return "cancel";
+    default:
+        return "unable to open dialog";
+    }
+}
+
+const char *TsPrinter::ChoosePrinter(bool p_as_sheet)
+{
+    TsPrinterDialogResult t_result = DoPrinterSetup(p_as_sheet);
+    if (t_result == kTsPrinterDialogResultDone)
+        m_changed = true;
+    return TsPrinterDialogText(t_result);
+}
+
+const char *TsPrinter::ChoosePaper(bool p_as_sheet)
+{
+    TsPrinterDialogResult t_result = DoPageSetup(p_as_sheet);
+    if (t_result == kTsPrinterDialogResultDone)
+        m_changed = true;
+    return TsPrinterDialogText(t_result);
+}
+
 void TsPrinter::MakeAnchor(const char *p_name, double p_x, double p_y)
 {
     (void)Open(false, nullptr); // the outcome is read at the close
@@ -444,6 +476,20 @@ TsPrinterResult TsNullPrinter::DoEndPrint(TsPrinterDevice *p_device)
     return kTsPrinterResultFailed;
 }
 
+// The system printer installed by TsPrinterSetSystem, owned, or null.
+static TsPrinter *s_installed_system_printer = nullptr;
+
+void TsPrinterSetSystem(TsPrinter *p_printer)
+{
+    if (p_printer == nullptr)
+        return;
+    TsPrintersFinalize();
+    p_printer->Initialize();
+    s_installed_system_printer = p_printer;
+    Tssystemprinter = p_printer;
+    Tsprinter = p_printer;
+}
+
 TsPrinter *TsPrinterGetCurrent()
 {
     if (Tsprinter == nullptr)
@@ -452,9 +498,13 @@ TsPrinter *TsPrinterGetCurrent()
         // that could fail, and never destroyed, so that nothing releases
         // its texts after the foundation has closed at exit.
         alignas(TsNullPrinter) static unsigned char s_storage[sizeof(TsNullPrinter)];
-        TsNullPrinter *t_printer = new (s_storage) TsNullPrinter();
-        t_printer->Initialize();
-        Tssystemprinter = t_printer;
+        static TsNullPrinter *s_null = nullptr;
+        if (s_null == nullptr)
+        {
+            s_null = new (s_storage) TsNullPrinter();
+            s_null->Initialize();
+        }
+        Tssystemprinter = s_null;
         Tsprinter = Tssystemprinter;
     }
     return Tsprinter;
@@ -486,4 +536,20 @@ void TsPrinterRestoreSystem()
 void TsPrintersFinalize()
 {
     TsPrinterRestoreSystem();
+    if (s_installed_system_printer != nullptr)
+    {
+        // A job still open on the system printer is abandoned too: its
+        // file is not handed to the printing service.
+        TsPrinter *t_printer = s_installed_system_printer;
+        if (t_printer->IsJobOpen())
+        {
+            (void)t_printer->Cancel(); // nobody reads the outcome at shut-down
+            while (t_printer->IsJobOpen())
+                (void)t_printer->Close(); // likewise
+        }
+        s_installed_system_printer = nullptr;
+        Tssystemprinter = nullptr;
+        Tsprinter = nullptr;
+        delete t_printer;
+    }
 }

@@ -2,9 +2,10 @@
 // page, job and layout), the nested print job, the page layout of cards in
 // rows or columns, the page count and page ranges. A job prints through a
 // device, which takes pages, anchors, links and bookmarks and hands out a
-// drawing context for each card. The system printer is a null printer,
-// whose jobs fail; a destination printer (a PDF file) is current while a
-// job prints to it.
+// drawing context for each card. The system printer is the printing
+// service's (system_printer.h) in a run with a user interface, else a null
+// printer, whose jobs fail; a destination printer (a PDF file) is current
+// while a job prints to it.
 
 #ifndef TS_RENDERING_PRINTER_H
 #define TS_RENDERING_PRINTER_H
@@ -49,6 +50,14 @@ enum TsPrinterResult : uint32_t
     kTsPrinterResultError = 1,
     kTsPrinterResultCancel = 2,
     kTsPrinterResultFailed = 3,
+};
+
+// What a printer or page setup dialog answers.
+enum TsPrinterDialogResult : uint32_t
+{
+    kTsPrinterDialogResultDone = 0,
+    kTsPrinterDialogResultCancelled = 1,
+    kTsPrinterDialogResultUnavailable = 2,
 };
 
 // The state of an open job: it goes on, was cancelled, or failed.
@@ -123,6 +132,10 @@ public:
     TsStringRef GetDeviceFontTable() const { return m_font_table; }
     TsRectangle GetDeviceRectangle();
     uint32_t GetDeviceFeatures();
+    // Says that a page or job setting the device depends on (paper,
+    // orientation, scale, copies, collate, duplex) changed: the device
+    // rectangle and features are read afresh when next asked for.
+    void SetSettingsChanged() { m_changed = true; }
 
     // The page.
     int32_t page_width, page_height;
@@ -188,6 +201,14 @@ public:
     // the page scale, turned for the landscape orientations.
     TsRectangle GetPageRectangle() const;
 
+    // The device's printer dialog (ChoosePrinter) or page setup dialog
+    // (ChoosePaper), as a sheet when [p_as_sheet]: the answer is empty
+    // when the user accepted it (the choice is taken into the settings),
+    // "cancel" when dismissed, "unable to open dialog" when it could not
+    // be shown.
+    const char *ChoosePrinter(bool p_as_sheet);
+    const char *ChoosePaper(bool p_as_sheet);
+
     // The layout.
     bool layout_show_borders;
     int32_t layout_row_spacing, layout_column_spacing;
@@ -205,6 +226,10 @@ protected:
     virtual void DoFetchName(TsStringRef &r_name) = 0;
     virtual void DoFetchSettings(void *&r_bytes, uindex_t &r_size) = 0;
     virtual void DoResync() = 0;
+    // Runs the printer or page setup dialog: 0 accepted, 1 cancelled, 2
+    // the dialog cannot be opened (the default: the device has none).
+    virtual TsPrinterDialogResult DoPrinterSetup(bool p_as_sheet) { return kTsPrinterDialogResultUnavailable; }
+    virtual TsPrinterDialogResult DoPageSetup(bool p_as_sheet) { return kTsPrinterDialogResultUnavailable; }
     // Starts a job named [p_job_name] and gives out its device.
     virtual TsPrinterResult DoBeginPrint(TsStringRef p_job_name, TsPrinterDevice *&r_device) = 0;
     // Finishes the job of [p_device] and frees the device.
@@ -257,13 +282,19 @@ protected:
 extern TsPrinter *Tsprinter;
 extern TsPrinter *Tssystemprinter;
 TsPrinter *TsPrinterGetCurrent();
+// Makes [p_printer] (owned from now on) the system printer and the
+// current one, and initialises it; the screen's printer, installed at
+// start-up. Until then, and after TsPrintersFinalize, the system printer is
+// a null printer made on first use.
+void TsPrinterSetSystem(TsPrinter *p_printer);
 // Makes [p_printer] (a destination printer, owned from now on) current.
 void TsPrinterSetCurrent(TsPrinter *p_printer);
 // Deletes a destination printer that is current, abandoning a job still
 // open on it, and makes the system printer current again.
 void TsPrinterRestoreSystem();
-// At shut-down: abandons a job still open on a destination printer (its
-// file is not written) and restores the system printer.
+// At shut-down: abandons a job still open on a destination printer or the
+// system printer (no file is written, nothing is printed), restores the
+// system printer and deletes one TsPrinterSetSystem installed.
 void TsPrintersFinalize();
 
 #endif

@@ -5,8 +5,8 @@
 // screen's services (the screen interface, startup/).
 // Every hook is a plain function pointer in Tsscripthooks; the objects
 // floor sets its entries in TsObjectsInstallHooks (objects/handler_calls.h),
-// the functions floor the others in TsFunctionsInstallHooks
-// (functions/engine_hooks.h); TsEngineInstallHooks calls both once, before
+// the commands and functions floor the others in TsFunctionsInstallHooks
+// (commands/engine_hooks.h); TsEngineInstallHooks calls both once, before
 // X_init, in every program and in the test programs that run scripts.
 // While an entry is null the script floor makes nothing of that kind
 // (factories answer null, object operations answer nothing, calls find no
@@ -48,7 +48,7 @@ void TsScriptExecCommandCallWithoutRunner(TsExecContext &ctxt, TsParameter *p_pa
 
 struct TsScriptHooks
 {
-    // [SECTION] Syntax: set by TsFunctionsInstallHooks (functions/factories.h)
+    // [SECTION] Syntax: set by TsFunctionsInstallHooks (commands/engine_hooks.cpp)
 
     // A new, unparsed statement for the command code [p_code]; null when
     // nobody knows the code.
@@ -65,7 +65,7 @@ struct TsScriptHooks
     TsExpression *(*new_item)();
 
     // [SECTION] Chunk expressions: set by TsFunctionsInstallHooks
-    // (functions/engine_hooks.cpp). [p_chunk] is a node new_chunk made.
+    // (commands/engine_hooks.cpp). [p_chunk] is a node new_chunk made.
 
     // The number of objects of [p_type] (with [p_qualifier]) in [p_chunk]'s
     // container; false with an error in ctxt when it names none.

@@ -9,6 +9,8 @@ PACKAGES="build-essential cmake ninja-build ccache pkg-config python3 python3-pi
   libfontconfig-dev fonts-dejavu-core libharfbuzz-bin libssl-dev openssl libx11-dev xvfb xauth
   libgtk-3-dev xdotool xclip x11-utils libxtst-dev liblcms2-dev zip unzip bsdiff gzip
   libpng-dev libjpeg62-turbo-dev libgif-dev python3-pil libjpeg-turbo-progs python3-gi"
+# The screen-change tests resize an Xephyr screen inside Xvfb with xrandr.
+PACKAGES="$PACKAGES x11-xserver-utils xserver-xephyr"
 # Sound through GStreamer (the media module); the sound tests read what was
 # played with sox.
 PACKAGES="$PACKAGES libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev gstreamer1.0-plugins-base
@@ -18,6 +20,10 @@ PACKAGES="$PACKAGES libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev gstream
 PACKAGES="$PACKAGES libwebkit2gtk-4.1-dev libjavascriptcoregtk-4.1-dev libsoup-3.0-dev"
 # The printing tests read the engine's PDF files with poppler's tools.
 PACKAGES="$PACKAGES poppler-utils"
+# The system printer is built over CUPS's headers (the library is loaded at
+# run time); its test starts a scheduler of its own with cups-pdf queues and
+# reads the jobs back with ipptool.
+PACKAGES="$PACKAGES libcups2-dev cups cups-client cups-ipp-utils printer-driver-cups-pdf"
 # The text exchange tests read the engine's RTF and HTML with LibreOffice.
 PACKAGES="$PACKAGES libreoffice-writer-nogui"
 # The sanitizer run's second build is clang's check of calls through

@@ -14,6 +14,7 @@
 #include "objects/hooks.h"
 #include "objects/pickle.h"
 #include "objects/rings.h"
+#include "objects/selection.h"
 #include "startup/transfer_data.h"
 #include "script/tools.h"
 #include "startup/hooks.h"
@@ -425,8 +426,7 @@ bool TsDispatch::dopaste(TsObject *&r_object, bool p_force)
     Tsclipboarddata->Unlock();
     if (t_objects == nullptr)
         return false;
-    if (Tscontrolhooks.selection_clear != nullptr)
-        Tscontrolhooks.selection_clear();
+    Tsselected->clear(false);
     while (t_objects != nullptr)
     {
         TsObject *t_object = t_objects;

@@ -36,7 +36,7 @@ extern TsStartupScreenHook TsStartupCreateScreen;
 
 // Pastes image file data [p_data] into [p_image], the image being edited,
 // as a floating paint selection; false when nothing could be pasted. Set by
-// the engine's hooks (functions/engine_hooks.cpp) at start; the
+// the engine's hooks (commands/engine_hooks.cpp) at start; the
 // dispatcher's paste calls it while an image shows a paint selection.
 // Null: such a paste goes on as one of objects.
 class TsObject;
@@ -45,7 +45,7 @@ extern TsStartupPasteImageHook TsStartupPasteImage;
 
 // Pastes the clipboard's text into [p_field], the active field, as styled
 // paragraphs (styles, else any text the clipboard converts); false when the
-// clipboard offers none. Set by the engine's hooks (functions/engine_hooks.cpp)
+// clipboard offers none. Set by the engine's hooks (commands/engine_hooks.cpp)
 // at start; null: the paste goes on as one of images or objects.
 typedef bool (*TsStartupPasteTextHook)(TsObject *p_field);
 extern TsStartupPasteTextHook TsStartupPasteText;

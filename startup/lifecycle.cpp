@@ -466,6 +466,9 @@ bool X_open(int p_argc, char **p_argv, char **p_env)
         Tsscreen = new (std::nothrow) TsUIDC;
     if (Tsscreen == nullptr)
         return false;
+    // The screen's printer becomes the system printer: the printing
+    // service's with a user interface, a null printer without one.
+    TsPrinterSetSystem(Tsscreen->createprinter());
     // A control that goes stops its move where it stands.
     Tscontrolhooks.stopmove = [](TsObject *p_object) {
         if (Tsscreen != nullptr)
@@ -589,6 +592,12 @@ int X_close()
     // After an interrupt no script runs any more.
     if (TsSignalsGetEndingSignal() == SIGINT)
         Tslockmessages = true;
+    // The backdrop goes first.
+    if (Tsscreen != nullptr)
+    {
+        Tsscreen->disablebackdrop(false);
+        Tsscreen->disablebackdrop(true);
+    }
     if (TsStartupInterfaceFinalize != nullptr)
     {
         TsExecContext t_ctxt;

@@ -3,6 +3,7 @@
 // global.
 
 #include "startup/uidc.h"
+#include "rendering/printer.h"
 #include "startup/dispatch.h"
 
 #include "objects/object_value_types.h"
@@ -13,6 +14,7 @@
 #include "script/number_format.h"
 
 #include <algorithm>
+#include <new>
 #include <cstring>
 
 TsUIDC *Tsscreen = nullptr;
@@ -470,4 +472,15 @@ void TsUIDC::alloccolor(TsColor &x_color)
 {
     x_color.pixel = 0xff000000u | uint32_t(x_color.red >> 8) << 16 | uint32_t(x_color.green >> 8) << 8 |
                     uint32_t(x_color.blue >> 8);
+}
+
+TsPrinter *TsUIDC::createprinter()
+{
+    return new (std::nothrow) TsNullPrinter();
+}
+
+bool TsUIDC::listprinters(TsStringRef &r_list)
+{
+    r_list = TsValueRetain(kTsEmptyString);
+    return true;
 }

@@ -16,14 +16,18 @@ struct TsGRaster;
 
 class TsExecContext;
 class TsObject;
+struct TsPattern;
 class TsPasteboard;
 class TsPlatformWindow;
 class TsObjectHandle;
 class TsParameter;
+class TsPrinter;
 
 // The screen feature of a selection pasteboard (the X11 PRIMARY selection),
 // whose text a middle click pastes.
 constexpr uint32_t kTsUIDCFeatureSelectionPasteboard = 5;
+// The screen feature of the system's printer and page setup dialogs.
+constexpr uint32_t kTsUIDCFeaturePrintDialogs = 3;
 
 // A message queued for an object: sent when its time comes by the wait.
 struct TsPendingMessage
@@ -334,6 +338,23 @@ public:
     virtual void showtaskbar() {}
     virtual void hidetaskbar() {}
 
+    // [SECTION] The backdrop
+    // A window behind the stacks' windows, filled with a colour or a
+    // pattern, whose clicks send "mouseDownInBackdrop" and
+    // "mouseUpInBackdrop". The bare screen shows none.
+
+    virtual void enablebackdrop(bool p_hard) {}
+    virtual void disablebackdrop(bool p_hard) {}
+    // The backdrop is filled with [p_pattern] (borrowed; null for none) or
+    // else with [p_color]; [p_image] is not used.
+    virtual void configurebackdrop(const TsColor &p_color, TsPattern *p_pattern, TsObject *p_image) {}
+    // After the raiseWindows setting changed.
+    virtual void enactraisewindows() {}
+
+    // After the cursor lock was released: the pointer shows the cursor of
+    // what it is over again. The bare screen shows no pointer.
+    virtual void cursorunlocked() {}
+
     // [SECTION] Clipboard
     // The bare screen has no system clipboard: it owns none, hands none out
     // and takes none.
@@ -363,6 +384,14 @@ public:
     // Whether the screen has feature [p_feature]; the one asked for is
     // kTsUIDCFeatureSelectionPasteboard.
     virtual bool hasfeature(uint32_t p_feature) { return false; }
+
+    // A new system printer, not yet initialised, owned by the caller: the
+    // bare screen's is a null printer, whose jobs fail.
+    virtual TsPrinter *createprinter();
+    // The names of the system's printers, one a line, into [r_list]; the
+    // bare screen knows none (the empty text). False when the text cannot
+    // be made.
+    virtual bool listprinters(TsStringRef &r_list);
 
     // A new script environment for [p_language] with one reference, or null
     // when the screen has none (the bare screen never has).

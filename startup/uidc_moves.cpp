@@ -42,8 +42,8 @@ static void TsUIDCPlaceObject(TsObject *p_object, int16_t p_left, int16_t p_top)
         return;
     t_rect.x = p_left;
     t_rect.y = p_top;
-    if (p_object->gettype() >= kTsObjectTypeGroup && Tscontrolhooks.layer_setrect != nullptr)
-        Tscontrolhooks.layer_setrect(static_cast<TsControl *>(p_object), t_rect, false);
+    if (p_object->gettype() >= kTsObjectTypeGroup)
+        static_cast<TsControl *>(p_object)->layer_setrect(t_rect, false);
     else
         p_object->setrect(t_rect);
 }

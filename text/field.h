@@ -141,7 +141,7 @@ enum TsFieldFindMode : uint8_t
 
 // What the field does with its scrollbars beyond the operations of every
 // control; the controls floor installs these at start-up
-// (functions/engine_hooks.cpp). Each may be null: nothing is done.
+// (commands/engine_hooks.cpp). Each may be null: nothing is done.
 struct TsFieldScrollbarHooks
 {
     // Marks [p_bar] as embedded in its owner.

@@ -5,7 +5,7 @@
 #ifndef TS_TEXT_FIELD_FIND_H
 #define TS_TEXT_FIELD_FIND_H
 
-// Installs the field search into the cards (functions/engine_hooks.cpp
+// Installs the field search into the cards (commands/engine_hooks.cpp
 // calls it at start-up).
 void TsFieldFindInstallHooks();
 

@@ -301,8 +301,7 @@ void TsField::kfocus()
                 layer_redrawall();
             }
         }
-        if (Tscontrolhooks.layer_transientchanged != nullptr)
-            Tscontrolhooks.layer_transientchanged(this, t_old);
+        layer_transientchangedandredrawall(t_old);
         replacecursor(false, false);
         message(TsM_focus_in);
     }
@@ -312,8 +311,7 @@ void TsField::kfocus()
             static_cast<TsField *>(Tsactivefield)->unselect(true, true);
         Tsactivefield = this;
         clearfound();
-        if (Tscontrolhooks.layer_transientchanged != nullptr)
-            Tscontrolhooks.layer_transientchanged(this, t_old);
+        layer_transientchangedandredrawall(t_old);
         replacecursor(true, true);
         TsObjectInputAddTimer(this, TsM_internal, Tsblinkrate);
         if (Tsbuttonstate == 0 && (m_flags & kTsFieldFlagAutoTab) != 0 && m_paragraphs != nullptr)
@@ -347,8 +345,7 @@ void TsField::kunfocus()
     {
         if (Tsactivefield == this)
             unselect(true, false);
-        if (Tscontrolhooks.layer_transientchanged != nullptr)
-            Tscontrolhooks.layer_transientchanged(this, t_old);
+        layer_transientchangedandredrawall(t_old);
         removecursor();
         message(TsM_focus_out);
     }
@@ -356,8 +353,7 @@ void TsField::kunfocus()
     {
         TsObjectInputCancelMessages(this, TsM_internal);
         removecursor();
-        if (Tscontrolhooks.layer_transientchanged != nullptr)
-            Tscontrolhooks.layer_transientchanged(this, t_old);
+        layer_transientchangedandredrawall(t_old);
         if ((m_flags & kTsFieldFlagLockText) != 0)
             message(TsM_focus_out);
         else if (getstate(kTsFieldStateChangedSinceFocus) != 0)

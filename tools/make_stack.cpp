@@ -27,7 +27,7 @@
 // into a project with make_capsule.py.
 
 #include "foundation/foundation.h"
-#include "functions/engine_hooks.h"
+#include "commands/engine_hooks.h"
 #include "objects/card.h"
 #include "objects/card_data.h"
 #include "objects/control_kinds.h"

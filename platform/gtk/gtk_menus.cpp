@@ -90,7 +90,7 @@ void OnItemActivate(GtkMenuItem *p_item, gpointer)
         s_popup_chosen = true;
     // The choice's scripts may rebuild the menus: the model is held.
     TsPlatformRetainMenu(t_menu);
-    TsPlatformCallbackSendMenuSelect(t_menu, t_index);
+    TsPlatformMenuDeliverSelect(t_menu, t_index);
     TsPlatformReleaseMenu(t_menu);
 }
 

@@ -81,13 +81,21 @@ protected:
         };
         if (uint32_t(t_style) < sizeof(s_hints) / sizeof(s_hints[0]))
             gtk_window_set_type_hint(GTK_WINDOW(m_window), s_hints[t_style]);
+        // The backdrop lies under everything and never takes the keyboard.
+        bool t_backdrop = TsPlatformIsBackdrop(this);
+        if (t_backdrop)
+        {
+            gtk_window_set_type_hint(GTK_WINDOW(m_window), GDK_WINDOW_TYPE_HINT_DESKTOP);
+            gtk_window_set_skip_taskbar_hint(GTK_WINDOW(m_window), TRUE);
+            gtk_window_set_skip_pager_hint(GTK_WINDOW(m_window), TRUE);
+        }
         if (t_style == kTsPlatformWindowStylePalette)
             gtk_window_set_keep_above(GTK_WINDOW(m_window), TRUE);
         gtk_window_set_decorated(GTK_WINDOW(m_window), HasDecoration(kTsPlatformWindowDecorationTitle));
         gtk_window_set_deletable(GTK_WINDOW(m_window), HasDecoration(kTsPlatformWindowDecorationClose));
         gtk_window_set_resizable(GTK_WINDOW(m_window), HasDecoration(kTsPlatformWindowDecorationSize));
-        gtk_window_set_accept_focus(GTK_WINDOW(m_window), !t_popup);
-        gtk_window_set_focus_on_map(GTK_WINDOW(m_window), !t_popup);
+        gtk_window_set_accept_focus(GTK_WINDOW(m_window), !t_popup && !t_backdrop);
+        gtk_window_set_focus_on_map(GTK_WINDOW(m_window), !t_popup && !t_backdrop);
         gtk_window_set_gravity(GTK_WINDOW(m_window), GDK_GRAVITY_STATIC);
 
         m_area = gtk_drawing_area_new();
@@ -128,8 +136,46 @@ protected:
         ApplyGeometry();
         gtk_widget_set_opacity(m_window, GetOpacity());
         gtk_widget_realize(m_window);
+        ApplyShape();
         gtk_im_context_set_client_window(m_im, gtk_widget_get_window(m_area));
         m_id = s_next_id++;
+    }
+
+    // A shaped window shows, and takes the pointer, only where its mask
+    // is not transparent: elsewhere the windows beneath it show and take
+    // the clicks.
+    void ApplyShape()
+    {
+        TsPlatformWindowMask *t_mask = GetMask();
+        if (t_mask == nullptr)
+        {
+            gtk_widget_shape_combine_region(m_window, nullptr);
+            gtk_widget_input_shape_combine_region(m_window, nullptr);
+            return;
+        }
+        cairo_region_t *t_region = cairo_region_create();
+        const uint8_t *t_alpha = static_cast<const uint8_t *>(t_mask->alpha.pixels);
+        for (uint32_t y = 0; y < t_mask->alpha.height; y++)
+        {
+            const uint8_t *t_row = t_alpha + size_t(y) * t_mask->alpha.stride;
+            uint32_t x = 0;
+            while (x < t_mask->alpha.width)
+            {
+                while (x < t_mask->alpha.width && t_row[x] == 0)
+                    x++;
+                uint32_t t_start = x;
+                while (x < t_mask->alpha.width && t_row[x] != 0)
+                    x++;
+                if (x > t_start)
+                {
+                    cairo_rectangle_int_t t_run = {int(t_start), int(y), int(x - t_start), 1};
+                    cairo_region_union_rectangle(t_region, &t_run);
+                }
+            }
+        }
+        gtk_widget_shape_combine_region(m_window, t_region);
+        gtk_widget_input_shape_combine_region(m_window, t_region);
+        cairo_region_destroy(t_region);
     }
 
     void ApplyTitle()
@@ -256,7 +302,10 @@ protected:
         if (t_changes & kTsPlatformWindowChangeCursor)
             TsPlatformMouseUpdateCursor(this);
         if (t_changes & kTsPlatformWindowChangeMask)
+        {
+            ApplyShape();
             gtk_widget_queue_draw(m_area);
+        }
     }
 
     bool DoSetProperty(TsPlatformWindowProperty p_property, TsPlatformPropertyType p_type, const void *p_value) override
@@ -357,6 +406,15 @@ protected:
             return;
         m_grabbed = false;
         gdk_seat_ungrab(gdk_display_get_default_seat(gtk_widget_get_display(m_window)));
+    }
+
+    void DoLowerBehindOthers() override
+    {
+        GdkWindow *t_gdk = m_window != nullptr ? gtk_widget_get_window(m_window) : nullptr;
+        if (t_gdk == nullptr)
+            return;
+        gtk_window_set_keep_below(GTK_WINDOW(m_window), TRUE);
+        gdk_window_lower(t_gdk);
     }
 
     void DoClosePopup() override

@@ -13,7 +13,11 @@ file (.cpp, .h, .py, .sh) must have an entry in the nearest map above it:
 its own name or path, a pattern it matches, or a folder it lies in. The
 check fails when a map is missing, when a source file has no entry, or when
 an entry names nothing that exists. The top README's Layout section must
-name every top-level folder, and only folders that exist.
+name every top-level folder, and only folders that exist. Anywhere in a
+README, a path in backquotes that starts with a top-level folder of the tree
+("tests/script/x_test.cpp", "scripts/run-tests.sh") must name something that
+exists, from the tree's root or from the README's folder; capitals that
+stand for a name ("tests/scripts/NAME.cases") are patterns, not paths.
 """
 import fnmatch
 import os
@@ -112,6 +116,33 @@ def check_maps(root):
     return problems
 
 
+# A path in backquotes anywhere in a README's text, and the capitals that
+# stand for a name in a pattern ("tests/scripts/NAME.cases").
+QUOTED = re.compile(r'`([^`\s]+)`')
+PLACEHOLDER = re.compile(r'\b(NAME|NN)[_.]|NAME$')
+
+
+def check_quoted_paths(root):
+    """Problems of the README paths from the root that name nothing."""
+    tops = set(top_folders(root))
+    problems = []
+    readmes = ['README.md'] + [os.path.join(f, 'README.md') for f, files in walk(root) if 'README.md' in files]
+    for readme in readmes:
+        path = os.path.join(root, readme)
+        if not os.path.exists(path):
+            continue
+        with open(path, encoding='utf-8') as f:
+            text = f.read()
+        for name in sorted(set(QUOTED.findall(text))):
+            if '/' not in name or not PATH.match(name) or name.split('/', 1)[0] not in tops:
+                continue
+            if PLACEHOLDER.search(name):
+                continue
+            if not exists(root, name) and not exists(os.path.join(root, os.path.dirname(readme)), name):
+                problems.append('%s names %s, which does not exist' % (readme, name))
+    return problems
+
+
 def check_layout(root):
     readme = os.path.join(root, 'README.md')
     if not os.path.exists(readme):
@@ -133,7 +164,7 @@ def main():
     if len(sys.argv) != 2:
         raise SystemExit(__doc__)
     root = sys.argv[1]
-    problems = check_layout(root) + check_maps(root)
+    problems = check_layout(root) + check_maps(root) + check_quoted_paths(root)
     for problem in problems:
         print(problem)
     return 1 if problems else 0

@@ -11,7 +11,7 @@
 #include <cstring>
 
 #include "foundation/foundation.h"
-#include "functions/engine_hooks.h"
+#include "commands/engine_hooks.h"
 #include "script/control.h"
 #include "script/errors.h"
 #include "script/expression_parser.h"

@@ -40,12 +40,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *p_data, size_t p_size)
         t_image->GetImageData(ctxt, t_out);
         if (t_out != nullptr)
             TsValueRelease(t_out);
+        // The edits look for crashes and leaks, not for their outcome.
         if (t_edits & 0x08)
-            t_image->flipimage((t_edits & 0x10) != 0);
+            (void)t_image->flipimage((t_edits & 0x10) != 0);
         if (t_edits & 0x20)
             (void)t_image->rotateimage(int32_t(t_edits) * 7);
         if (t_edits & 0x40)
-            t_image->crop(TsRectangle{int16_t(t_shape & 15), int16_t(t_edits & 15), uint16_t(t_shape & 63), uint16_t(t_edits & 63)});
+            (void)t_image->crop(TsRectangle{int16_t(t_shape & 15), int16_t(t_edits & 15), uint16_t(t_shape & 63), uint16_t(t_edits & 63)});
         ctxt.SetExecStat(ES_NORMAL);
         if (t_image->getrect().width <= 256 && t_image->getrect().height <= 256)
         {

@@ -10,7 +10,7 @@
 
 #include "fuzz_support.h"
 
-#include "functions/factories.h"
+#include "commands/statement_factory.h"
 #include "script/handler.h"
 #include "script/handlerlist.h"
 #include "startup/installer_commands.h"

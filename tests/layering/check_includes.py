@@ -2,7 +2,9 @@
 """Fails when an engine source file includes a file of a higher floor.
 
 The floors, lowest first, are those of the design: a folder includes files
-of its own floor and of the floors below, never above. A lower floor calls
+of its own floor and of the floors below, never above (and of a floor's
+two libraries built one on the other, the lower never includes the
+upper). A lower floor calls
 up only through the hooks it declares in its hook header (script/hooks.h),
 which includes nothing above either. The allow-list beside this script
 names single include lines, "from-file to-file" with a reason after a '#';
@@ -22,6 +24,10 @@ FLOORS = [['foundation'], ['system', 'graphics'], ['script', 'rendering'],
 FLOOR = {folder: n for n, folders in enumerate(FLOORS) for folder in folders}
 # Folders that may include foundation/ alone, whatever their floor.
 FOUNDATION_ONLY = {'graphics', 'browser-helper'}
+# Libraries of one floor built one on the other: the first folder of each
+# pair never includes the second (the commands use the functions' chunks;
+# the functions never reach a command).
+SAME_FLOOR_ONE_WAY = {('functions', 'commands')}
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 
@@ -69,6 +75,10 @@ def violations(root, allowed):
                         if target_folder == folder or target_folder not in FLOOR:
                             continue
                         if (source, target) in allowed:
+                            continue
+                        if (folder, target_folder) in SAME_FLOOR_ONE_WAY:
+                            found.append(f'{source}:{number}: includes {target} ({folder} lies below '
+                                         f'{target_folder} on floor {FLOOR[folder]})')
                             continue
                         if folder in FOUNDATION_ONLY:
                             bad = target_folder != 'foundation'

@@ -10,6 +10,7 @@
 #include "objects/object.h"
 #include "objects/stack.h"
 #include "objects/control.h"
+#include "objects/control_kinds.h"
 #include "objects/templates.h"
 #include "script/property_codes.h"
 #include "tests/support/allocation_sweep.h"
@@ -75,7 +76,11 @@ TEST_F(TemplatesTest, EveryKindHasATemplateOfItsTypeWithoutAnOwner)
     EXPECT_EQ(Tstemplatestack->getparent(), nullptr);
     EXPECT_EQ(Tstemplatestack->getcards(), nullptr);
     EXPECT_EQ(TsObjectsGetTemplate(kTsObjectTypeMagnify), nullptr);
-    EXPECT_EQ(TsObjectsGetTemplate(kTsObjectTypeAudioClip), nullptr);
+    ASSERT_NE(Tstemplateaudioclip, nullptr);
+    EXPECT_EQ(TsObjectsGetTemplate(kTsObjectTypeAudioClip), Tstemplateaudioclip);
+    EXPECT_EQ(Tstemplateaudioclip->gettype(), kTsObjectTypeAudioClip);
+    EXPECT_EQ(Tstemplateaudioclip->getparent(), nullptr);
+    EXPECT_EQ(TsObjectsGetTemplate(kTsObjectTypeVideoClip), nullptr);
     ASSERT_NE(Tscopystring, nullptr);
     EXPECT_EQ(ts_test::Text(Tscopystring), "Copy of ");
 }
@@ -105,7 +110,8 @@ TEST_F(TemplatesTest, AResetPutsAFreshTemplateInPlaceAndQueuesTheOldOne)
     EXPECT_TRUE(TsNameIsEmpty(Tstemplatebutton->getname()));
     EXPECT_TRUE(TsObjectsResetTemplate(kTsObjectTypeBackground));
     EXPECT_TRUE(TsObjectsResetTemplate(kTsObjectTypeStack));
-    EXPECT_FALSE(TsObjectsResetTemplate(kTsObjectTypeAudioClip));
+    EXPECT_TRUE(TsObjectsResetTemplate(kTsObjectTypeAudioClip));
+    EXPECT_FALSE(TsObjectsResetTemplate(kTsObjectTypeVideoClip));
     EXPECT_FALSE(TsObjectsResetTemplate(kTsObjectTypeMagnify));
     // The old templates go with the deletion queue.
     (void)TsObjectFreeDeleted();

@@ -630,6 +630,54 @@ TEST_F(MenusTest, TheMenuBarIsMadeFromTheGroupsButtons)
     EXPECT_EQ(t_menubar, nullptr);
 }
 
+TEST_F(MenusTest, HidingTheMenuBarKeepsItAndTheSelectLockDropsChoicesButQuit)
+{
+    TsGroup *t_bar = AddGroup("bar");
+    AddMenuButton("File", kTsButtonMenuPulldown, "Open\nQuit/Q", TsRectangle{0, 0, 60, 20}, t_bar);
+    m_stack->open();
+    Tsmenubar = t_bar;
+    Tsscreen->updatemenubar(false);
+    TsPlatformMenuRef t_menubar = nullptr;
+    TsPlatformGetMenubar(t_menubar);
+    ASSERT_NE(t_menubar, nullptr);
+
+    // Hidden, the bar stays current (and rebuilds), and shows again.
+    Tsscreen->hidemenu();
+    EXPECT_TRUE(TsPlatformIsMenubarHidden());
+    Tsscreen->hidemenu();
+    Tsscreen->updatemenubar(false);
+    TsPlatformGetMenubar(t_menubar);
+    EXPECT_NE(t_menubar, nullptr);
+    Tsscreen->showmenu();
+    EXPECT_FALSE(TsPlatformIsMenubarHidden());
+
+    // While locked, Open is dropped; the quit item chosen by its Q goes
+    // through and marks the quitting state, which saving and popping keep
+    // apart from the state outside.
+    ASSERT_TRUE(TsPlatformSaveQuittingState());
+    TsPlatformLockMenuSelect();
+    Trace().clear();
+    const uindex_t t_open[] = {0, 0};
+    EXPECT_TRUE(TsPlatformHeadlessChooseMenubarItem(t_open, 2));
+    EXPECT_EQ(Noted(), (std::vector<std::string>{"bar down 1"}));
+    EXPECT_FALSE(TsPlatformIsInQuittingState());
+    Trace().clear();
+    const uindex_t t_quit[] = {0, 1};
+    EXPECT_TRUE(TsPlatformHeadlessChooseMenubarItem(t_quit, 2));
+    EXPECT_EQ(Noted(), (std::vector<std::string>{"bar down 1", "File pick Quit"}));
+    TsPlatformUnlockMenuSelect();
+    EXPECT_TRUE(TsPlatformIsInQuittingState());
+    EXPECT_FALSE(TsPlatformIsInQuittingState());
+    TsPlatformPopQuittingState();
+    EXPECT_FALSE(TsPlatformIsInQuittingState());
+    // Unlocked, choices go through again.
+    Trace().clear();
+    EXPECT_TRUE(TsPlatformHeadlessChooseMenubarItem(t_open, 2));
+    EXPECT_EQ(Noted(), (std::vector<std::string>{"bar down 1", "File pick Open"}));
+    Tsmenubar = Tsdefaultmenubar = nullptr;
+    Tsscreen->updatemenubar(false);
+}
+
 TEST_F(MenusTest, TheStackChoosesItsMenuBarGroup)
 {
     TsGroup *t_bar = AddGroup("bar");

@@ -16,7 +16,7 @@
 #include "script/errors.h"
 #include "script/exec_context.h"
 #include "script/expression_parser.h"
-#include "functions/factories.h"
+#include "commands/statement_factory.h"
 #include "script/globals.h"
 #include "script/handler.h"
 #include "script/handlerlist.h"

@@ -1,4 +1,4 @@
-// The control base over a small card under a recording dispatcher: the
+// The control base over a real stack and card under a noting dispatcher: the
 // defaults of a new control, placement at the centre or offset, deletion
 // messages and refusals, lookups by number, keys that press a control,
 // keyboard focus, undo of moves and deletions, hit testing, and the rows of
@@ -9,8 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "objects/card.h"
 #include "objects/control.h"
 #include "objects/control_kinds.h"
+#include "objects/group.h"
+#include "objects/rings.h"
+#include "objects/selection.h"
+#include "objects/stack.h"
+#include "rendering/graphics_context.h"
 #include "objects/names.h"
 #include "objects/object_globals.h"
 #include "script/error_codes.h"
@@ -47,32 +53,16 @@ public:
     }
 };
 
-class Container : public TsObject
-{
-public:
-    explicit Container(uint32_t p_type) : m_type(p_type) {}
-    uint32_t gettype() const override { return m_type; }
-    TsObject *getstack() override { return m_type == kTsObjectTypeStack ? this : TsObject::getstack(); }
-    uint32_t m_type;
-};
-
 class Thing : public TsControl
 {
 public:
     explicit Thing(uint32_t p_type = kTsObjectTypeButton) : m_type(p_type) {}
     uint32_t gettype() const override { return m_type; }
-    const char *gettypestring() const override
-    {
-        return m_type == kTsObjectTypeGroup ? "group" : m_type == kTsObjectTypeField ? "field" : "button";
-    }
+    const char *gettypestring() const override { return m_type == kTsObjectTypeField ? "field" : "button"; }
     void draw(TsContext *, const TsRectangle &, bool, bool) override { g_calls.push_back("draw"); }
     void setdepth(uint32_t p_depth) { m_script_depth = p_depth; }
     uint32_t m_type;
 };
-
-bool g_locked = false;
-uint32_t g_next_id = 100;
-TsObject *g_card = nullptr;
 
 void SetScript(TsObject *p_object, const std::string &p_text)
 {
@@ -90,6 +80,41 @@ std::string Joined(const std::vector<std::string> &p_list)
     return t_text;
 }
 
+// Whether [p_control] is in the ring that starts at [p_head].
+bool InRing(TsControl *p_head, TsControl *p_control)
+{
+    if (p_head == nullptr)
+        return false;
+    TsControl *t_each = p_head;
+    do
+    {
+        if (t_each == p_control)
+            return true;
+        t_each = TsRingNext(t_each);
+    } while (t_each != p_head);
+    return false;
+}
+
+// The names of [p_card]'s layers, bottom first.
+std::string Layers(TsCard *p_card)
+{
+    std::string t_text;
+    TsObjptr *t_layers = p_card->getlayers();
+    if (t_layers == nullptr)
+        return t_text;
+    TsObjptr *t_entry = t_layers;
+    do
+    {
+        TsControl *t_control = t_entry->getref();
+        t_text += (t_entry == t_layers ? "" : " ") + (t_control != nullptr ? TextOf(TsNameGetString(t_control->getname())) : "?");
+        t_entry = t_entry->next();
+    } while (t_entry != t_layers);
+    return t_text;
+}
+
+// A real stack (id 1001) with one 400 x 300 card (id 1002) under a
+// dispatcher that notes the messages. Controls a test attaches belong to
+// the stack from then on; those it deletes again, to the test.
 class ControlTest : public ::testing::Test
 {
 protected:
@@ -101,57 +126,47 @@ protected:
             TsU_initialize_names();
         g_messages.clear();
         g_calls.clear();
-        g_locked = false;
-        g_next_id = 100;
         m_dispatch = new NotingDispatch;
-        m_stack = new Container(kTsObjectTypeStack);
+        m_stack = new TsStack;
         m_stack->setparent(m_dispatch);
-        m_card = new Container(kTsObjectTypeCard);
-        m_card->setparent(m_stack);
-        m_card->setid(1002);
+        m_card = new TsCard;
+        m_card->setid(m_stack->newid());
         m_card->setrect(TsRectangle{0, 0, 400, 300});
-        g_card = m_card;
-        Tscontrolhooks = {};
-        Tscontrolhooks.stack_newid = [](TsObject *) { return g_next_id++; };
-        Tscontrolhooks.stack_appendcontrol = [](TsObject *, TsControl *) { g_calls.push_back("stack+"); };
-        Tscontrolhooks.stack_removecontrol = [](TsObject *, TsControl *) { g_calls.push_back("stack-"); };
-        Tscontrolhooks.stack_islocked = [](TsObject *) { return g_locked; };
-        Tscontrolhooks.stack_findcard = [](TsObject *, uint32_t p_id) { return p_id == 0 || p_id == 1002 ? g_card : nullptr; };
-        Tscontrolhooks.card_newcontrol = [](TsObject *, TsControl *) { g_calls.push_back("card+"); };
-        Tscontrolhooks.card_removecontrol = [](TsObject *, TsControl *) {
-            g_calls.push_back("card-");
-            return true;
-        };
-        Tscontrolhooks.card_relayer = [](TsObject *, TsControl *, uint16_t p_layer) {
-            g_calls.push_back("layer " + std::to_string(p_layer) + (Tsrelayergrouped ? " grouped" : ""));
-        };
-        Tscontrolhooks.group_appendcontrol = [](TsObject *, TsControl *) { g_calls.push_back("group+"); };
-        Tscontrolhooks.group_removecontrol = [](TsObject *, TsControl *, bool) { g_calls.push_back("group-"); };
-        Tscontrolhooks.selection_add = [](TsObject *, bool p_message) {
-            g_calls.push_back(std::string("select") + (p_message ? " message" : ""));
-        };
+        m_stack->appendcard(m_card);
     }
     void TearDown() override
     {
-        Tscontrolhooks = {};
-        delete m_card;
-        delete m_stack;
+        Tsselected->clear(false);
+        m_stack->destroy();
         delete m_dispatch;
-        g_card = nullptr;
+        TsObjectFreeDeleted();
+        Tscurtool = T_BROWSE;
         Tslook = 2;
         Tsshowinvisibles = false;
+        Tsrelayergrouped = false;
         Tseerror->clear();
     }
 
-    Thing *Place(Thing *p_thing, TsObject *p_parent)
+    // A new control of [p_type] named [p_name] lying in [p_parent], not yet
+    // attached.
+    Thing *New(TsObject *p_parent, const char *p_name, uint32_t p_type = kTsObjectTypeButton)
     {
-        p_thing->setparent(p_parent);
-        return p_thing;
+        Thing *t_thing = new Thing(p_type);
+        t_thing->setname_cstring(p_name);
+        t_thing->setparent(p_parent);
+        return t_thing;
+    }
+    TsGroup *NewGroup(const char *p_name)
+    {
+        TsGroup *t_group = new TsGroup;
+        t_group->setname_cstring(p_name);
+        t_group->setparent(m_card);
+        return t_group;
     }
 
     NotingDispatch *m_dispatch = nullptr;
-    Container *m_stack = nullptr;
-    Container *m_card = nullptr;
+    TsStack *m_stack = nullptr;
+    TsCard *m_card = nullptr;
 };
 
 TEST_F(ControlTest, ANewControlIsUnplacedWithTheDefaultMargins)
@@ -171,54 +186,65 @@ TEST_F(ControlTest, ANewControlIsUnplacedWithTheDefaultMargins)
 
 TEST_F(ControlTest, AttachCentresOrOffsetsAndPlacesOnTheCard)
 {
-    Thing t_centred;
-    Place(&t_centred, m_card)->attach(kTsAttachPositionCenter, false);
-    EXPECT_EQ(t_centred.getrect().x, 136);
-    EXPECT_EQ(t_centred.getrect().y, 134);
-    EXPECT_EQ(t_centred.getid(), 100u);
-    EXPECT_EQ(Joined(g_calls), "stack+|card+");
+    Thing *t_centred = New(m_card, "c");
+    t_centred->attach(kTsAttachPositionCenter, false);
+    EXPECT_EQ(t_centred->getrect().x, 136);
+    EXPECT_EQ(t_centred->getrect().y, 134);
+    // The next id of the stack's counter, after the card's 1002.
+    EXPECT_EQ(t_centred->getid(), 1003u);
+    EXPECT_TRUE(InRing(m_stack->getcontrols(), t_centred));
+    EXPECT_EQ(Layers(m_card), "c");
     EXPECT_EQ(Joined(g_messages), "newButton");
 
-    g_calls.clear();
     g_messages.clear();
-    Thing t_clone;
-    t_clone.setrect(TsRectangle{10, 20, 50, 60});
-    Place(&t_clone, m_card)->attach(kTsAttachPositionOffset, true);
-    EXPECT_EQ(t_clone.getrect().x, 42);
-    EXPECT_EQ(t_clone.getrect().y, 52);
-    EXPECT_EQ(t_clone.getflags() & kTsObjectFlagVisible, 0u);
+    Thing *t_clone = New(m_card, "d");
+    t_clone->setrect(TsRectangle{10, 20, 50, 60});
+    t_clone->attach(kTsAttachPositionOffset, true);
+    EXPECT_EQ(t_clone->getrect().x, 42);
+    EXPECT_EQ(t_clone->getrect().y, 52);
+    EXPECT_EQ(t_clone->getflags() & kTsObjectFlagVisible, 0u);
+    EXPECT_EQ(Layers(m_card), "c d");
 
-    // In a group: appended there, and a new group also announces a background.
-    g_calls.clear();
+    // In a group: appended there, not on the card; a new group also
+    // announces a background.
     g_messages.clear();
-    Thing t_group(kTsObjectTypeGroup);
-    Place(&t_group, m_card);
-    Thing t_child;
-    Place(&t_child, &t_group)->attach(0, false);
-    EXPECT_EQ(Joined(g_calls), "group+");
-    t_group.attach(0, false);
+    TsGroup *t_group = NewGroup("g");
+    Thing *t_child = New(t_group, "e");
+    t_child->attach(0, false);
+    EXPECT_TRUE(InRing(t_group->getcontrols(), t_child));
+    EXPECT_FALSE(InRing(m_stack->getcontrols(), t_child));
+    EXPECT_EQ(Layers(m_card), "c d");
+    t_group->attach(0, false);
     EXPECT_EQ(Joined(g_messages), "newButton|newGroup|newBackground");
+    EXPECT_EQ(Layers(m_card), "c d g");
+    EXPECT_NE(t_group->getid(), 0u);
 }
 
 TEST_F(ControlTest, DeletingSendsTheMessagesOfItsKindAndUnlinks)
 {
-    Thing t_group(kTsObjectTypeGroup);
-    ASSERT_TRUE(Place(&t_group, m_card)->del());
-    EXPECT_EQ(Joined(g_messages), "deleteGroup|deleteBackground");
-    EXPECT_EQ(Joined(g_calls), "card-|stack-");
-
+    TsGroup *t_group = NewGroup("g");
+    t_group->attach(0, false);
     g_messages.clear();
-    g_calls.clear();
-    Thing t_field(kTsObjectTypeField);
-    Thing t_owner(kTsObjectTypeGroup);
-    Place(&t_owner, m_card);
-    Tsdragdest = &t_field;
-    Tsdropfield = &t_field;
-    ASSERT_TRUE(Place(&t_field, &t_owner)->del());
+    ASSERT_TRUE(t_group->del());
+    EXPECT_EQ(Joined(g_messages), "deleteGroup|deleteBackground");
+    EXPECT_EQ(Layers(m_card), "");
+    EXPECT_FALSE(InRing(m_stack->getcontrols(), t_group));
+    delete t_group;
+
+    TsGroup *t_owner = NewGroup("owner");
+    t_owner->attach(0, false);
+    Thing *t_field = New(t_owner, "f", kTsObjectTypeField);
+    t_field->attach(0, false);
+    g_messages.clear();
+    Tsdragdest = t_field;
+    Tsdropfield = t_field;
+    ASSERT_TRUE(t_field->del());
     EXPECT_EQ(Joined(g_messages), "deleteField");
-    EXPECT_EQ(Joined(g_calls), "group-");
+    EXPECT_FALSE(InRing(t_owner->getcontrols(), t_field));
+    EXPECT_EQ(Layers(m_card), "owner");
     EXPECT_EQ(Tsdragdest, nullptr);
     EXPECT_EQ(Tsdropfield, nullptr);
+    delete t_field;
 }
 
 TEST_F(ControlTest, DeletionIsRefusedWithoutOwnerOnALockedStackOrWhileItsScriptRuns)
@@ -228,19 +254,21 @@ TEST_F(ControlTest, DeletionIsRefusedWithoutOwnerOnALockedStackOrWhileItsScriptR
     EXPECT_EQ(ErrorText(Tseerror).find("347"), 0u) << ErrorText(Tseerror);
     Tseerror->clear();
 
-    Thing t_thing;
-    Place(&t_thing, m_card);
-    g_locked = true;
-    EXPECT_FALSE(t_thing.del());
-    g_locked = false;
+    Thing *t_thing = New(m_card, "t");
+    t_thing->attach(0, false);
+    g_messages.clear();
+    m_stack->setflag(true, kTsStackFlagCantModify);
+    EXPECT_FALSE(t_thing->del());
+    m_stack->setflag(false, kTsStackFlagCantModify);
     EXPECT_TRUE(g_messages.empty());
 
     // Refused while a handler of its own runs.
-    t_thing.setdepth(1);
-    EXPECT_FALSE(t_thing.del());
-    t_thing.setdepth(0);
+    t_thing->setdepth(1);
+    EXPECT_FALSE(t_thing->del());
+    t_thing->setdepth(0);
     EXPECT_TRUE(g_messages.empty());
-    EXPECT_TRUE(g_calls.empty());
+    EXPECT_EQ(Layers(m_card), "t");
+    EXPECT_TRUE(InRing(m_stack->getcontrols(), t_thing));
 }
 
 TEST_F(ControlTest, FindNumCountsOnlyItsKindAndAnswersTheThird)
@@ -280,14 +308,14 @@ TEST_F(ControlTest, SpaceReturnAndEnterPressAControlWhoseScriptLeavesThem)
     {
         g_messages.clear();
         Thing t_thing;
-        Place(&t_thing, m_card);
+        t_thing.setparent(m_card);
         EXPECT_TRUE(t_thing.kdown(kTsEmptyString, t_key));
         ASSERT_FALSE(g_messages.empty());
         EXPECT_EQ(g_messages.back(), "mouseUp 1") << t_key;
     }
     g_messages.clear();
     Thing t_thing;
-    Place(&t_thing, m_card);
+    t_thing.setparent(m_card);
     // Escape is no press: its own message goes, nothing takes it.
     EXPECT_FALSE(t_thing.kdown(kTsEmptyString, 0xFF1B));
     EXPECT_EQ(Joined(g_messages), "rawKeyDown 65307|escapeKey");
@@ -302,7 +330,7 @@ TEST_F(ControlTest, SpaceReturnAndEnterPressAControlWhoseScriptLeavesThem)
 TEST_F(ControlTest, KeyboardFocusNeedsTraversal)
 {
     Thing t_thing;
-    Place(&t_thing, m_card);
+    t_thing.setparent(m_card);
     t_thing.kfocus();
     EXPECT_TRUE(g_messages.empty());
     EXPECT_EQ(t_thing.getstate(kTsObjectStateFocused), 0u);
@@ -325,7 +353,7 @@ TEST_F(ControlTest, KeyboardFocusNeedsTraversal)
 TEST_F(ControlTest, UndoingAMoveTwiceEndsWhereItWasMoved)
 {
     Thing t_thing;
-    Place(&t_thing, m_card);
+    t_thing.setparent(m_card);
     t_thing.setrect(TsRectangle{30, 40, 10, 10});
     Ustruct t_undo = {};
     t_undo.type = kTsUndoMove;
@@ -352,27 +380,40 @@ TEST_F(ControlTest, UndoingAMoveTwiceEndsWhereItWasMoved)
     EXPECT_EQ(t_thing.getrect().x, 1);
 }
 
-TEST_F(ControlTest, UndoingADeletionPutsTheControlBackAndAgainDeletesIt)
+TEST_F(ControlTest, UndoingADeletionPutsTheControlBackInItsLayerAndAgainDeletesIt)
 {
-    Thing t_thing;
-    Place(&t_thing, m_card);
+    for (const char *t_name : {"a", "b", "c"})
+        New(m_card, t_name)->attach(0, false);
+    TsControl *t_b = TsRingNext(m_stack->getcontrols());
+    ASSERT_EQ(TextOf(TsNameGetString(t_b->getname())), "b");
+    ASSERT_TRUE(t_b->del());
+    EXPECT_EQ(Layers(m_card), "a c");
+
+    // An open card puts it back in its layer.
+    m_card->open();
     Ustruct t_undo = {};
     t_undo.type = kTsUndoDelete;
-    t_undo.ud.layer = 3;
-    t_thing.undo(&t_undo);
-    EXPECT_EQ(Joined(g_calls), "stack+|card+|layer 3 grouped|select");
+    t_undo.ud.layer = 2;
+    t_b->undo(&t_undo);
+    EXPECT_EQ(Layers(m_card), "a b c");
+    EXPECT_TRUE(InRing(m_stack->getcontrols(), t_b));
+    EXPECT_TRUE(Tsselected->isselected(t_b));
     EXPECT_FALSE(Tsrelayergrouped);
     EXPECT_EQ(t_undo.type, kTsUndoReplace);
-    g_calls.clear();
-    t_thing.undo(&t_undo);
-    EXPECT_EQ(Joined(g_calls), "card-|stack-");
+
+    Tsselected->clear(false);
+    t_b->undo(&t_undo);
+    EXPECT_EQ(Layers(m_card), "a c");
+    EXPECT_FALSE(InRing(m_stack->getcontrols(), t_b));
     EXPECT_EQ(t_undo.type, kTsUndoDelete);
+    m_card->close();
+    delete t_b;
 }
 
-TEST_F(ControlTest, HitTestingLeavesOutInvisibleAndDisabledControls)
+TEST_F(ControlTest, HitTestingLeavesOutInvisibleAndDisabledControlsUnderTheBrowseTool)
 {
     Thing t_thing;
-    Place(&t_thing, m_card);
+    t_thing.setparent(m_card);
     t_thing.setrect(TsRectangle{10, 10, 20, 20});
     EXPECT_EQ(t_thing.hittest(15, 15), &t_thing);
     EXPECT_EQ(t_thing.hittest(30, 15), nullptr);
@@ -382,27 +423,29 @@ TEST_F(ControlTest, HitTestingLeavesOutInvisibleAndDisabledControls)
     EXPECT_EQ(t_thing.hittest(15, 15), &t_thing);
     t_thing.setflag(true, kTsObjectFlagDisabled);
     EXPECT_EQ(t_thing.hittest(15, 15), nullptr);
-    Tscontrolhooks.stack_gettool = [](TsObject *, TsObject *) { return kTsToolPointer; };
+    // The pointer tool in a top-level window reaches a disabled control;
+    // in another kind of window the stack's tool stays browse.
+    Tscurtool = T_POINTER;
+    m_stack->setmode(kTsStackModeTopLevel);
     EXPECT_EQ(t_thing.hittest(15, 15), &t_thing);
-    // The stack's tool is a Tool code: browse leaves a disabled control out.
-    Tscontrolhooks.stack_gettool = [](TsObject *, TsObject *) { return uint16_t(T_BROWSE); };
+    m_stack->setmode(kTsStackModeModal);
     EXPECT_EQ(t_thing.hittest(15, 15), nullptr);
+    m_stack->setmode(0);
 }
 
 TEST_F(ControlTest, RedrawDrawsOnlyAnOpenShownControlInsideTheDirtyArea)
 {
+    TsGraphicsContext t_context(100, 100, false);
     Thing t_thing;
-    Place(&t_thing, m_card);
+    t_thing.setparent(m_card);
     t_thing.setrect(TsRectangle{10, 10, 20, 20});
-    // With an id of its own, the first opening asks no stack for one (the
-    // stand-in stack here is no real stack).
     t_thing.setid(7);
-    t_thing.redraw(nullptr, TsRectangle{0, 0, 100, 100});
+    t_thing.redraw(&t_context, TsRectangle{0, 0, 100, 100});
     EXPECT_TRUE(g_calls.empty());
     t_thing.open();
-    t_thing.redraw(nullptr, TsRectangle{50, 50, 10, 10});
+    t_thing.redraw(&t_context, TsRectangle{50, 50, 10, 10});
     EXPECT_TRUE(g_calls.empty());
-    t_thing.redraw(nullptr, TsRectangle{0, 0, 15, 15});
+    t_thing.redraw(&t_context, TsRectangle{0, 0, 15, 15});
     EXPECT_EQ(Joined(g_calls), "draw");
     t_thing.close();
 }

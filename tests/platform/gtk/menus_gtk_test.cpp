@@ -2,7 +2,7 @@
 // from a group's buttons along the top of a stack's window, opened with a
 // click from xdotool and an item picked with the keys, sends menuPick to
 // its button; a button's pop-up menu picked with the keys; an accelerator
-// typed with xdotool picks the menu bar's item.
+// typed with xdotool picks the menu bar's item; the bar hidden and shown.
 
 #include "../../objects/stack_support.h"
 
@@ -260,6 +260,56 @@ TEST_F(MenusGtkTest, AMenuBarItemPickedWithXdotoolSendsMenuPick)
     Client({"xdotool", "key", "ctrl+q"});
     ASSERT_TRUE(Turn(5, [] { return Noted().size() >= 2; }));
     EXPECT_EQ(Noted(), (std::vector<std::string>{"bar down ", "File pick Quit"}));
+}
+
+// The top strip of the window's content as the X server shows it.
+std::vector<uint32_t> TopStrip()
+{
+    std::vector<uint32_t> t_pixels;
+    TsGRaster t_raster = {};
+    if (!TsPlatformScreenSnapshot(TsRectangle{200, 150, 120, 16}, nullptr, t_raster))
+        return t_pixels;
+    for (uint32_t y = 0; y < t_raster.height; y++)
+        for (uint32_t x = 0; x < t_raster.width; x++)
+            t_pixels.push_back(static_cast<const uint32_t *>(t_raster.pixels)[y * (t_raster.stride / 4) + x] & 0xFFFFFF);
+    TsMemoryDeallocate(t_raster.pixels);
+    return t_pixels;
+}
+
+TEST_F(MenusGtkTest, TheMenuBarHidesAndShowsAgainAtTheTopOfTheWindow)
+{
+    TS_SKIP_UNDER_LEAK_CHECK();
+    std::vector<uint32_t> t_bare = TopStrip();
+    ASSERT_FALSE(t_bare.empty());
+    TsGroup *t_bar = new TsGroup;
+    t_bar->setid(m_stack->newid());
+    t_bar->setname_cstring("bar");
+    m_stack->appendcontrol(t_bar);
+    t_bar->setparent(m_stack);
+    m_card->newcontrol(t_bar);
+    SetScriptText(t_bar, "on mouseDown p\nnote \"bar down\" && p\nend mouseDown\n");
+    AddMenuButton("File", kTsButtonMenuPulldown, "Open\nQuit/Q", TsRectangle{0, 0, 60, 20}, t_bar);
+    Tsmenubar = t_bar;
+    Tsscreen->updatemenubar(false);
+    Turn(0.5);
+    std::vector<uint32_t> t_shown = TopStrip();
+    EXPECT_NE(t_shown, t_bare);
+
+    // Hidden: the window's top is as it was without a bar.
+    Tsscreen->hidemenu();
+    Turn(0.5);
+    EXPECT_EQ(TopStrip(), t_bare);
+    // Shown again: the same bar, whose menu a click opens.
+    Tsscreen->showmenu();
+    Turn(0.5);
+    EXPECT_EQ(TopStrip(), t_shown);
+    Client({"xdotool", "mousemove", "--sync", "215", "160"});
+    Client({"xdotool", "click", "1"});
+    ASSERT_TRUE(Turn(5, [] { return !Noted().empty(); }));
+    Turn(0.3);
+    Client({"xdotool", "key", "Escape"});
+    Turn(0.3);
+    EXPECT_EQ(Noted(), (std::vector<std::string>{"bar down 1"}));
 }
 
 TEST_F(MenusGtkTest, APopUpMenuPickedWithTheKeysSendsMenuPick)

@@ -4,6 +4,7 @@
 
 #include "../handler_support.h"
 
+#include "commands/statement_factory.h"
 #include "functions/factories.h"
 #include "script/function_codes.h"
 #include "script/keywords.h"

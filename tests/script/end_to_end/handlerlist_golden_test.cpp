@@ -13,6 +13,7 @@
 
 #include "objects/object.h"
 #include "objects/registries.h"
+#include "objects/templates.h"
 #include "script/parent_script.h"
 
 #include <algorithm>
@@ -222,6 +223,12 @@ class GoldenScriptTest : public ScriptTest, public ::testing::WithParamInterface
 TEST_P(GoldenScriptTest, Prints)
 {
     const std::string &t_name = GetParam();
+    // The templates, as start-up makes them: the engine's playDestination
+    // is the templateAudioClip's.
+    if (Tstemplatestack == nullptr)
+    {
+        ASSERT_TRUE(TsObjectsCreateTemplates());
+    }
     std::string t_output = RunScript(ReadFile(kScriptsDir + t_name + ".script"), ReadFile(kScriptsDir + t_name + ".owner"),
                                      ReadFile(kScriptsDir + t_name + ".behavior"));
     std::string t_expected = ReadFile(kScriptsDir + t_name + ".out");

@@ -5,12 +5,13 @@
 // drawing floor's text in the engine's fonts, the control kinds' factories
 // and the environment's command hook.
 
-#include "functions/engine_hooks.h"
+#include "commands/engine_hooks.h"
 
 #include "controls/button.h"
 #include "controls/eps.h"
 #include "controls/magnify.h"
 #include "controls/palette.h"
+#include "controls/player.h"
 #include "controls/scrollbar.h"
 #include "exec/exec_engine_values.h"
 #include "exec/exec_pasteboard.h"
@@ -18,6 +19,7 @@
 #include "exec/exec_url.h"
 #include "exec/externals.h"
 #include "functions/chunk.h"
+#include "commands/statement_factory.h"
 #include "functions/factories.h"
 #include "functions/operators.h"
 #include "functions/property_table.h"
@@ -103,6 +105,8 @@ static TsControl *TsEngineCreateSmallControl(uint32_t p_type)
         return TsMagnifyCreateControl();
     case kTsObjectTypeEPS:
         return TsEPSCreateControl();
+    case kTsObjectTypePlayer:
+        return TsPlayerCreateControl();
     default:
         return nullptr;
     }
@@ -301,8 +305,8 @@ void TsEngineInstallHooks()
     Tsobjectsetimagepixelshook = TsImageSetControlPixels;
     TsImageInstallPatternHooks();
     TsStartupPasteImage = TsImagePasteIntoEdited;
-    TsSellistInstallHooks();
     Tsobjectcreatesmallcontrolhook = TsEngineCreateSmallControl;
+    TsPlayerInstallHooks();
 
     Tsobjectfontmetricshook = TsEngineObjectFontMetrics;
     Tsobjectmeasuretexthook = TsEngineObjectMeasureText;

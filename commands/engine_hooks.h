@@ -3,8 +3,8 @@
 // programs rely on). Every program that runs scripts calls
 // TsEngineInstallHooks once, first thing, before X_init.
 
-#ifndef TS_FUNCTIONS_ENGINE_HOOKS_H
-#define TS_FUNCTIONS_ENGINE_HOOKS_H
+#ifndef TS_COMMANDS_ENGINE_HOOKS_H
+#define TS_COMMANDS_ENGINE_HOOKS_H
 
 // Sets the entries of Tsscripthooks that the functions and commands floor
 // answers (the syntax factories, the chunk expressions, the global property

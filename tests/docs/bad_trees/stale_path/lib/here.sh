@@ -1,0 +1,2 @@
+#!/bin/sh
+# A script that is there.
