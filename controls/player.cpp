@@ -5,6 +5,7 @@
 
 #include "controls/player.h"
 
+#include "objects/card.h"
 #include "objects/names.h"
 #include "objects/object_globals.h"
 #include "objects/stack.h"
@@ -626,10 +627,10 @@ bool TsPlayer::playstop()
         TsObject *t_parent = getparent();
         if (t_parent != nullptr && t_parent->gettype() == kTsObjectTypeCard)
         {
-            if (Tscontrolhooks.card_removecontrol != nullptr)
-                (void)Tscontrolhooks.card_removecontrol(t_parent, this);
-            if (Tscontrolhooks.stack_removecontrol != nullptr)
-                Tscontrolhooks.stack_removecontrol(t_parent->getstack(), this);
+            // False only when the card no longer lists the player.
+            (void)static_cast<TsCard *>(t_parent)->removecontrol(this, true);
+            if (TsStack *t_owner = TsStackFromObject(t_parent->getstack()))
+                t_owner->removecontrol(this);
         }
         scheduledelete();
     }

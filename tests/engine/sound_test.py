@@ -242,11 +242,9 @@ end startUp
     put "import absent " & item 1 of line 1 of tError
   end try
   put the number of audioClips
-  try
-    play videoclip "x.mov"
-  catch tError
-    put "video " & item 4 of line 1 of tError
-  end try
+  -- A name that is no clip, no file and no URL with data.
+  play videoclip "x.mov"
+  put "video [" & the result & "]"
 end startUp
 '''
         project = Project('bad_input', script)
@@ -259,7 +257,7 @@ end startUp
         self.assertEqual(err, '')
         self.assertEqual(status, 0)
         self.assertEqual(out, 'missing [no data in audioClip] done\nbroken [error reading audioClip]\n'
-                              'import broken 263\nimport absent 262\n0\nvideo play videoclip: not supported\n')
+                              'import broken 263\nimport absent 262\n0\nvideo [no data in videoClip]\n')
 
     def test_a_termination_request_during_playback_ends_the_run_at_once(self):
         script = '''on startUp
