@@ -16,7 +16,7 @@
 #include "objects/object_globals.h"
 #include "objects/card.h"
 #include "objects/group.h"
-#include "objects/object_resolvers.h"
+#include "interface/object_resolvers.h"
 #include "objects/stack.h"
 #include "script/chunk_terms.h"
 #include "script/function_codes.h"
