@@ -26,6 +26,7 @@ constexpr uint16_t kTsAcceptSecure = 2;
 
 // accept [secure | datagram | datagrams] [connections] [on] [port] <port>
 //     [with] [callback | empty | keyword | message | new] <message>
+//     [with verification | without verification]   (secure only)
 class TsAccept : public TsStatement
 {
 public:
@@ -81,6 +82,24 @@ public:
                 SkipWord(sp, "new");
         if (sp.parseexp(false, true, m_message) != kParseStatusNormal)
             return Fail(sp, kTsParseErrorAccept);
+        // A secure listener may ask for its peers' certificates: "with
+        // verification" verifies them, "without verification" (as when the
+        // clause is left out) does not.
+        if (m_secure)
+        {
+            if (SkipWord(sp, "with"))
+            {
+                if (!SkipWord(sp, "verification"))
+                    return Fail(sp, kTsParseErrorOpenMessage);
+                m_verify = true;
+            }
+            else if (SkipWord(sp, "without"))
+            {
+                if (!SkipWord(sp, "verification"))
+                    return Fail(sp, kTsParseErrorOpenMessage);
+                m_verify = false;
+            }
+        }
         return kParseStatusNormal;
     }
 

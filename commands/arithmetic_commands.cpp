@@ -15,7 +15,8 @@
 #include "script/tokenizer.h"
 #include "script/varref.h"
 
-TsArithmeticCommand::TsArithmeticCommand(const TsArithmeticCommandInfo &p_info) : m_info(p_info)
+TsArithmeticCommand::TsArithmeticCommand(const TsArithmeticCommandInfo &p_info)
+    : m_info(p_info), m_counting(&p_info == &kTsAddInfo ? 1 : &p_info == &kTsSubtractInfo ? 2 : 0)
 {
 }
 
@@ -81,7 +82,15 @@ Parse_status TsArithmeticCommand::parse(TsScriptPoint &sp)
     }
     m_elementsource = m_source->getnumberform() == kTsExpressionNumberFormVarref &&
                       static_cast<TsVarref *>(m_source)->islocalelement();
-    return t_source_first ? parsedestination(sp) : kParseStatusNormal;
+    if (t_source_first && parsedestination(sp) != kParseStatusNormal)
+        return kParseStatusError;
+    // A literal's number while a number is expected depends on nothing at
+    // run time (its text's reading, which convertOctals changes, is for
+    // other contexts): it is read now, once.
+    m_constantsource = m_varref != nullptr && m_varref->isplain() &&
+                       m_source->getnumberform() == kTsExpressionNumberFormLiteral &&
+                       static_cast<TsLiteralNumber *>(m_source)->knownnumber(true, false, m_constant);
+    return kParseStatusNormal;
 }
 
 // The number of a source that is a handler local's element (the read loop's
@@ -131,12 +140,42 @@ inline __attribute__((always_inline)) bool TsArithmeticCommand::execnumbers(TsEx
     return true;
 }
 
-void TsArithmeticCommand::exec_ctxt(TsExecContext &ctxt)
+inline __attribute__((always_inline)) bool TsArithmeticCommand::execconstant(TsExecContext &ctxt)
 {
-    ctxt.SetLineAndColumn(getline(), getcolumn());
+    TsVariable *t_variable = m_varref->plainvar(ctxt);
+    double t_number;
+    if (t_variable == nullptr || !t_variable->getdouble(t_number))
+        return false;
+    // A sum or a difference raises nothing; the other operations may.
+    double t_result = 0;
+    if (m_counting == 1)
+        TsMathEvalAdd(ctxt, m_constant, t_number, t_result);
+    else if (m_counting == 2)
+        TsMathEvalSubtract(ctxt, t_number, m_constant, t_result);
+    else
+    {
+        m_info.numbers(ctxt, m_constant, t_number, t_result);
+        if (ctxt.HasError())
+            return true;
+    }
+    if (!t_variable->setdoubleplainly(t_result) && !t_variable->setdouble(ctxt, t_result))
+        ctxt.SetExecStat(ES_ERROR);
+    return true;
+}
+
+void TsArithmeticCommand::execother(TsExecContext &ctxt)
+{
     if (m_varref != nullptr && (execnumbers(ctxt) || execelement(ctxt)))
         return;
     execvalues(ctxt);
+}
+
+void TsArithmeticCommand::exec_ctxt(TsExecContext &ctxt)
+{
+    ctxt.SetLineAndColumn(getline(), getcolumn());
+    if (m_constantsource && execconstant(ctxt))
+        return;
+    execother(ctxt);
 }
 
 // What execvalues does for an element destination (tCount[i]): the source,

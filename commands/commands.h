@@ -189,6 +189,14 @@ private:
     bool execnumbers(TsExecContext &ctxt);
     // The source's number as TsExpressionEvalNumber reads it.
     bool evalsource(TsExecContext &ctxt, double &r_number);
+    // A number written in the script into a plain variable holding a
+    // number, the counting loop's "add 1 to x": the number the literal
+    // gives while a number is expected was read at parse, so nothing is
+    // evaluated. False, with nothing done, for a variable of another kind.
+    bool execconstant(TsExecContext &ctxt);
+    // Every form but execconstant's; out of line, so that the constant's
+    // form saves no registers for the others.
+    __attribute__((noinline)) void execother(TsExecContext &ctxt);
     // A number literal or a variable holding a number into an element keyed
     // by one, holding a number or numeric text; false, with nothing done
     // that shows, when the command takes the general way.
@@ -202,6 +210,9 @@ private:
     TsChunk *m_chunk = nullptr;   // the destination chunk, or none
     TsVarref *m_varref = nullptr; // owned without a chunk, else the chunk's own
     bool m_elementsource = false; // the source is a handler local's element keyed by a variable
+    bool m_constantsource = false; // the source is a number literal into a plain variable: m_constant
+    uint8_t m_counting = 0;         // 1 for add, 2 for subtract (their operations run inline), else 0
+    double m_constant = 0;          // the literal's number while a number is expected
 };
 
 class TsAdd : public TsArithmeticCommand

@@ -8,6 +8,7 @@
 #include "commands/command_parse.h"
 
 #include "exec/exec_dialog.h"
+#include "exec/exec_printing.h"
 #include "exec/not_supported.h"
 #include "foundation/foundation.h"
 #include "script/error_codes.h"
@@ -279,8 +280,8 @@ public:
         case kTsDialogTypeColor: execcolor(ctxt, t_title); return;
         case kTsDialogTypeEffect: TsExecThrowNotSupported(ctxt, "answer effect: not supported"); return;
         case kTsDialogTypeRecord: TsExecThrowNotSupported(ctxt, "answer record: not supported"); return;
-        case kTsDialogTypePrinter: TsExecThrowNotSupported(ctxt, "answer printer: not supported"); return;
-        case kTsDialogTypePageSetup: TsExecThrowNotSupported(ctxt, "answer page setup: not supported"); return;
+        case kTsDialogTypePrinter: TsPrintingExecAnswerPrinter(ctxt, m_sheet); return;
+        case kTsDialogTypePageSetup: TsPrintingExecAnswerPageSetup(ctxt, m_sheet); return;
         case kTsDialogTypeFile:
         case kTsDialogTypeFiles: execfile(ctxt, t_title); return;
         case kTsDialogTypeFolder: execfolder(ctxt, t_title); return;

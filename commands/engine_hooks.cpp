@@ -11,6 +11,7 @@
 #include "controls/eps.h"
 #include "controls/magnify.h"
 #include "controls/palette.h"
+#include "controls/player.h"
 #include "controls/scrollbar.h"
 #include "exec/exec_engine_values.h"
 #include "exec/exec_pasteboard.h"
@@ -104,6 +105,8 @@ static TsControl *TsEngineCreateSmallControl(uint32_t p_type)
         return TsMagnifyCreateControl();
     case kTsObjectTypeEPS:
         return TsEPSCreateControl();
+    case kTsObjectTypePlayer:
+        return TsPlayerCreateControl();
     default:
         return nullptr;
     }
@@ -303,6 +306,7 @@ void TsEngineInstallHooks()
     TsImageInstallPatternHooks();
     TsStartupPasteImage = TsImagePasteIntoEdited;
     Tsobjectcreatesmallcontrolhook = TsEngineCreateSmallControl;
+    TsPlayerInstallHooks();
 
     Tsobjectfontmetricshook = TsEngineObjectFontMetrics;
     Tsobjectmeasuretexthook = TsEngineObjectMeasureText;

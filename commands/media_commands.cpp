@@ -1,9 +1,10 @@
-// The play command: audio clips through the Multimedia module; video clips
-// and players have no media service in this build and say so.
+// The play command: audio clips, video clips and players through the
+// Multimedia module.
 
 #include "commands/command_parse.h"
 #include "commands/commands.h"
 #include "exec/exec_multimedia.h"
+#include "exec/exec_multimedia_players.h"
 #include "exec/not_supported.h"
 #include "objects/object.h"
 #include "objects/stack.h"
@@ -126,7 +127,7 @@ public:
         if (m_clip == nullptr)
         {
             if (m_video)
-                TsExecThrowNotSupported(ctxt, "play videoclip: not supported");
+                TsMultimediaExecPlayLastVideoOperation(ctxt, operation(true));
             else
                 TsMultimediaExecStopPlaying(ctxt);
             return;
@@ -149,18 +150,64 @@ public:
             return;
         if (m_player)
         {
-            TsExecThrowNotSupported(ctxt, "play player: not supported");
+            TsMultimediaExecPlayPlayerOperation(ctxt, t_stack, int32_t(m_kind), t_clip, m_background,
+                                                operation(false));
             return;
         }
         if (m_video)
         {
-            TsExecThrowNotSupported(ctxt, "play videoclip: not supported");
+            execvideo(ctxt, t_stack, t_clip);
             return;
         }
         TsMultimediaExecPlayAudioClip(ctxt, t_stack, int32_t(m_kind), t_clip, m_looping);
     }
 
 private:
+    // The operation the words give: for a player pause, forward, back,
+    // stop, resume, else play; for the last video clip forward, back,
+    // pause, stop, resume, else play.
+    int32_t operation(bool p_last_video) const
+    {
+        if (!p_last_video && m_pause)
+            return kTsMultimediaPlayPause;
+        if (m_step_forward)
+            return kTsMultimediaPlayForward;
+        if (m_step_back)
+            return kTsMultimediaPlayBack;
+        if (m_pause)
+            return kTsMultimediaPlayPause;
+        if (m_stop)
+            return kTsMultimediaPlayStop;
+        if (m_resume)
+            return kTsMultimediaPlayResume;
+        return kTsMultimediaPlayNone;
+    }
+
+    // A video clip: an operation on the one playing, else play or prepare
+    // it at the location with the options.
+    void execvideo(TsExecContext &ctxt, TsStack *p_stack, TsStringRef p_clip)
+    {
+        int32_t t_operation = operation(false);
+        if (t_operation != kTsMultimediaPlayNone)
+        {
+            TsMultimediaExecPlayVideoOperation(ctxt, p_stack, int32_t(m_kind), p_clip, t_operation);
+            return;
+        }
+        TsPoint t_point = {0, 0};
+        TsPoint *t_location = &t_point;
+        if (!ctxt.EvalOptionalExprAsPoint(m_location, nullptr, kTsExecErrorPlayLocation, t_location))
+            return;
+        TsAutoStringRef t_options;
+        if (m_options != nullptr &&
+            !ctxt.EvalOptionalExprAsNullableStringRef(m_options, kTsExecErrorPlayOptions, t_options.Out()))
+            return;
+        if (m_prepare)
+            TsMultimediaExecPrepareVideoClip(ctxt, p_stack, int32_t(m_kind), p_clip, m_looping, t_location,
+                                             t_options);
+        else
+            TsMultimediaExecPlayVideoClip(ctxt, p_stack, int32_t(m_kind), p_clip, m_looping, t_location, t_options);
+    }
+
     TsExpression *m_clip = nullptr;
     TsExpression *m_tempo = nullptr;
     TsExpression *m_location = nullptr;
@@ -178,6 +225,7 @@ private:
     bool m_step_back = false;
     bool m_looping = false;
     bool m_background = false;
+    bool m_prepare = false;
 };
 } // namespace
 

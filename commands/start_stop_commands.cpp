@@ -2,12 +2,13 @@
 // off. Library stacks (start using, stop using) run through the Engine
 // module and font files through the Text module; the other states parse and
 // check their objects; background editing goes to the Interface module,
-// and nothing is switched this build has no service for (players,
-// recording).
+// players to the Multimedia module, and nothing is switched this build has
+// no service for (recording).
 
 #include "commands/command_parse.h"
 #include "commands/commands.h"
 #include "exec/exec_multimedia.h"
+#include "exec/exec_multimedia_players.h"
 
 #include "exec/engine.h"
 #include "exec/exec_text_fonts.h"
@@ -224,10 +225,9 @@ public:
             return;
         }
         // A player starts playing and a group is edited, whatever the state
-        // word; players have no service here, and the statement fails
-        // saying so.
+        // word.
         if (t_object->gettype() == kTsObjectTypePlayer)
-            TsExecThrowNotSupported(ctxt, "start player: not supported");
+            TsMultimediaExecStartPlayer(ctxt, t_object);
         else if (t_object->gettype() == kTsObjectTypeGroup)
             TsInterfaceExecStartEditingGroup(ctxt, t_object);
         else
@@ -328,10 +328,13 @@ public:
             TsInterfaceExecStopMovingObject(ctxt, t_object);
             return;
         case kTsStatePlaying:
-            // Players have no media service here; any other object stops
-            // the sound.
-            if (t_object == nullptr || t_object->gettype() != kTsObjectTypePlayer)
+        case kTsStatePlayer:
+            // A player stops (a temporary one) or pauses; any other object
+            // stops the sound.
+            if (t_object == nullptr)
                 TsMultimediaExecStopPlaying(ctxt);
+            else
+                TsMultimediaExecStopPlayingObject(ctxt, t_object);
             return;
         default:
             // Nothing records in this build; a drag stops by itself.

@@ -545,4 +545,18 @@ TsControl *TsButtonCreateControl();
 // and mnemonics (Tsstacklistactivatehook).
 void TsButtonActivateFromKey(TsObject *p_button, bool p_mnemonic, uint32_t p_key);
 
+// The engine Macintosh look's radio-button pictures (button_radio_images.cpp).
+enum TsButtonMacRadio : uint32_t
+{
+    kTsButtonMacRadioPlain = 0,
+    kTsButtonMacRadioPressed = 1,
+    kTsButtonMacRadioHilited = 2,
+    kTsButtonMacRadioHilitedPressed = 3,
+    kTsButtonMacRadioCount = 4,
+};
+// Draws picture [p_which] centred on ([p_x], [p_y]).
+void TsButtonDrawMacRadio(TsContext *p_context, uint32_t p_which, int32_t p_x, int32_t p_y);
+// Frees the pictures made (at shut-down); the next draw makes them again.
+void TsButtonFreeMacRadios();
+
 #endif

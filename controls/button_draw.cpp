@@ -447,10 +447,15 @@ void TsButton::drawradio(TsContext *p_context, const TsRectangle &T, bool p_arme
         return;
     }
     bool t_mac = EngineMac();
-    // The Macintosh look's enabled radio buttons are the built-in images,
-    // which are not held yet.
+    // The Macintosh look's enabled radio buttons are its pictures.
     if (t_mac && !t_auto_arm && !t_disabled)
+    {
+        bool t_pressed = TsButtonPressedInside(this);
+        uint32_t t_which = t_pressed ? (t_hilited ? kTsButtonMacRadioHilitedPressed : kTsButtonMacRadioPressed)
+                                     : (t_hilited ? kTsButtonMacRadioHilited : kTsButtonMacRadioPlain);
+        TsButtonDrawMacRadio(p_context, t_which, X + 4, cy);
         return;
+    }
     if (!t_mac && Tslook != kTsButtonDrawLookWin95)
         return;
     bool t_grey_ring = t_mac && t_disabled;

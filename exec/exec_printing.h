@@ -108,6 +108,11 @@ void TsPrintingExecOpenPrinting(TsExecContext &ctxt);
 // No printer dialog can open here: the result becomes "Cancel" and no job
 // opens.
 void TsPrintingExecOpenPrintingWithDialog(TsExecContext &ctxt, bool p_as_sheet);
+// The printer and page setup forms of answer: the system's dialog (as a
+// sheet when asked) or the project's "Print Dialog" or "Page Setup Dialog"
+// stack; "it" is the reply, the result "Cancel" unless it is empty.
+void TsPrintingExecAnswerPrinter(TsExecContext &ctxt, bool p_as_sheet);
+void TsPrintingExecAnswerPageSetup(TsExecContext &ctxt, bool p_as_sheet);
 // Makes a printer for [p_destination] ("pdf" only) writing [p_filename]
 // with [p_options] current, then opens the job on it; 709 for any other
 // destination.

@@ -1,8 +1,10 @@
-// The Multimedia module's queries. No player or recorder exists here, so
-// their queries answer as they do when none is present; the media command
-// interface goes to the system layer, which has none either.
+// The Multimedia module's queries. The movie function lists the temporary
+// clip players; no recorder exists here, so its queries answer as they do
+// when none is present; the media command interface goes to the system
+// layer, which has none either.
 
 #include "exec/exec_multimedia.h"
+#include "exec/exec_multimedia_players.h"
 
 #include "objects/audio_clip.h"
 #include "script/exec_context.h"
@@ -51,6 +53,18 @@ void TsMultimediaEvalMovie(TsExecContext &ctxt, TsStringRef &r_movies)
         double t_next = t_now;
         Tsscreen->handlepending(t_now, t_next, true);
     }
+    TsStringRef t_list = nullptr;
+    if (!TsMultimediaListMovies(t_list))
+    {
+        ctxt.SetExecStat(ES_ERROR);
+        return;
+    }
+    if (!TsStringIsEmpty(t_list))
+    {
+        r_movies = t_list;
+        return;
+    }
+    TsValueRelease(t_list);
     SetToCString(ctxt, "done", r_movies);
 }
 

@@ -12,7 +12,9 @@
 #include "script/error_codes.h"
 #include "script/number_format.h"
 #include "script/securemode_checks.h"
+#include "startup/interface_globals.h"
 #include "startup/uidc.h"
+#include "exec/exec_dialog.h"
 #include "system/system.h"
 
 #include <cstring>
@@ -580,11 +582,78 @@ void TsPrintingExecOpenPrinting(TsExecContext &ctxt)
     TsPrintingSetJobResult(ctxt, TsPrinterGetCurrent()->Open(false, TsPrintingDefaultJobName()));
 }
 
+// Whether the system's printer and page setup dialogs are to be used:
+// the system selector is on and the screen has them.
+static bool TsPrintingHasSystemDialogs()
+{
+    return TssystemPS && Tsscreen != nullptr && Tsscreen->hasfeature(kTsUIDCFeaturePrintDialogs);
+}
+
+// The current printer's printer dialog ([p_printer]) or page setup dialog:
+// empty when accepted, else why not.
+static const char *TsPrintingChoose(bool p_printer, bool p_as_sheet)
+{
+    if (!TsPrintingHasSystemDialogs())
+        return "non-system page setup dialogs not supported";
+    TsPrinter *t_printer = TsPrinterGetCurrent();
+    return p_printer ? t_printer->ChoosePrinter(p_as_sheet) : t_printer->ChoosePaper(p_as_sheet);
+}
+
 void TsPrintingExecOpenPrintingWithDialog(TsExecContext &ctxt, bool p_as_sheet)
 {
-    // The printer dialog answers why it did not run, a message that is not
-    // empty: the job is taken as not confirmed.
-    ctxt.SetTheResultToStaticCString("Cancel");
+    // A dialog that was not accepted (or could not run) opens no job.
+    if (*TsPrintingChoose(true, p_as_sheet) != '\0')
+    {
+        ctxt.SetTheResultToStaticCString("Cancel");
+        return;
+    }
+    ctxt.SetTheResultToEmpty();
+    TsPrintingExecOpenPrinting(ctxt);
+}
+
+// The answer forms: the system dialog when there is one, else the
+// project's dialog stack [p_stack] as dialog [p_dialog]; "it" is the reply
+// or the dialog's message, the result "Cancel" when that is not empty.
+static void TsPrintingAnswerDialog(TsExecContext &ctxt, bool p_printer, bool p_as_sheet)
+{
+    if (!TsPrintingCheck(ctxt))
+        return;
+    TsStringRef t_text = nullptr;
+    if (!TsPrintingHasSystemDialogs())
+    {
+        TsNameRef t_stack = nullptr, t_dialog = nullptr;
+        bool t_ran = TsNameCreateWithCString(p_printer ? "Print Dialog" : "Page Setup Dialog", t_stack) &&
+                     TsNameCreateWithCString(p_printer ? "printer" : "pagesetup", t_dialog);
+        if (!t_ran)
+            ctxt.SetExecStat(ES_ERROR);
+        else
+            t_ran = TsDialogExecCustomAnswerDialog(ctxt, t_stack, t_dialog, false, nullptr, 0, t_text);
+        TsValueRelease(t_stack);
+        TsValueRelease(t_dialog);
+        if (!t_ran)
+            return;
+    }
+    else if (!TsStringCreateWithCString(TsPrintingChoose(p_printer, p_as_sheet), t_text))
+    {
+        ctxt.SetExecStat(ES_ERROR);
+        return;
+    }
+    ctxt.SetItToValue(t_text);
+    if (TsStringGetLength(t_text) != 0)
+        ctxt.SetTheResultToStaticCString("Cancel");
+    else
+        ctxt.SetTheResultToEmpty();
+    TsValueRelease(t_text);
+}
+
+void TsPrintingExecAnswerPrinter(TsExecContext &ctxt, bool p_as_sheet)
+{
+    TsPrintingAnswerDialog(ctxt, true, p_as_sheet);
+}
+
+void TsPrintingExecAnswerPageSetup(TsExecContext &ctxt, bool p_as_sheet)
+{
+    TsPrintingAnswerDialog(ctxt, false, p_as_sheet);
 }
 
 void TsPrintingExecOpenPrintingToDestination(TsExecContext &ctxt, TsStringRef p_destination, TsStringRef p_filename,

@@ -300,26 +300,68 @@ bool TsStringSharedSuffix(TsStringRef p_string, TsRange p_range, TsStringRef p_o
 
 // [SECTION] Searching
 
-// True with the byte in [r_byte] when [p_folded] is the fold of that one
-// native byte alone.
-static bool __TsNativeFoldHasOneByte(char_t p_folded, char_t &r_byte)
+// The native bytes whose fold is [p_folded]: how many, and the first two
+// of them in [r_bytes].
+static uint32_t __TsNativeFoldPreimages(char_t p_folded, char_t r_bytes[2])
 {
     static const struct Preimages
     {
         uint16_t count[256];
-        char_t byte[256];
+        char_t byte[256][2];
         Preimages() : count(), byte()
         {
             for (unsigned b = 0; b < 256; b++)
             {
                 char_t t_fold = kTsStringFoldMacRoman_Mapping[b];
+                if (count[t_fold] < 2)
+                    byte[t_fold][count[t_fold]] = char_t(b);
                 count[t_fold]++;
-                byte[t_fold] = char_t(b);
             }
         }
     } s_preimages;
-    r_byte = s_preimages.byte[p_folded];
-    return s_preimages.count[p_folded] == 1;
+    r_bytes[0] = s_preimages.byte[p_folded][0];
+    r_bytes[1] = s_preimages.byte[p_folded][1];
+    return s_preimages.count[p_folded];
+}
+
+// True with the byte in [r_byte] when [p_folded] is the fold of that one
+// native byte alone.
+static bool __TsNativeFoldHasOneByte(char_t p_folded, char_t &r_byte)
+{
+    char_t t_bytes[2];
+    bool t_one = __TsNativeFoldPreimages(p_folded, t_bytes) == 1;
+    r_byte = t_bytes[0];
+    return t_one;
+}
+
+// The first of [p_a] or [p_b] in [p_text, p_text + p_count), or null.
+static const char_t *__TsNativeFindEitherByte(const char_t *p_text, uindex_t p_count, char_t p_a, char_t p_b)
+{
+    const char_t *t_end = p_text + p_count;
+#ifdef __SSE2__
+    if (p_count >= 16)
+    {
+        const __m128i t_a = _mm_set1_epi8(char(p_a)), t_b = _mm_set1_epi8(char(p_b));
+        auto hits = [&](const char_t *p_at) {
+            __m128i t_chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p_at));
+            return unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(t_chunk, t_a), _mm_cmpeq_epi8(t_chunk, t_b))));
+        };
+        for (; t_end - p_text >= 16; p_text += 16)
+            if (unsigned t_mask = hits(p_text))
+                return p_text + __builtin_ctz(t_mask);
+        if (p_text == t_end)
+            return nullptr;
+        // The last bytes through the last 16, those already seen masked off.
+        unsigned t_seen = unsigned(16 - (t_end - p_text));
+        if (unsigned t_mask = hits(t_end - 16) >> t_seen)
+            return p_text + __builtin_ctz(t_mask);
+        return nullptr;
+    }
+#endif
+    for (; p_text < t_end; p_text++)
+        if (*p_text == p_a || *p_text == p_b)
+            return p_text;
+    return nullptr;
 }
 
 // The first occurrence of native [p_needle] starting in [p_from, p_until) of
@@ -352,17 +394,21 @@ static bool __TsNativeFind(const Text &p_text, uindex_t p_from, uindex_t p_until
     }
     const char_t *t_fold = kTsStringFoldMacRoman_Mapping;
     char_t t_first = t_fold[t_needle[0]];
-    char_t t_only;
-    if (__TsNativeFoldHasOneByte(t_first, t_only))
+    char_t t_bytes[2];
+    uint32_t t_preimages = __TsNativeFoldPreimages(t_first, t_bytes);
+    if (t_preimages <= 2)
     {
-        // No other byte folds to the first one (a digit, a delimiter): its
-        // occurrences are found as bytes.
+        // One or two bytes fold to the first one (a digit or a delimiter
+        // alone, a letter in its two cases): their occurrences are found as
+        // bytes.
+        if (t_preimages == 1)
+            t_bytes[1] = t_bytes[0];
         for (uindex_t i = p_from; i < p_until;)
         {
-            const void *t_hit = memchr(t_text + i, t_only, p_until - i);
+            const char_t *t_hit = __TsNativeFindEitherByte(t_text + i, p_until - i, t_bytes[0], t_bytes[1]);
             if (t_hit == nullptr)
                 return false;
-            i = uindex_t(static_cast<const char_t *>(t_hit) - t_text);
+            i = uindex_t(t_hit - t_text);
             if (TsNativeCharsSharedPrefixCaseless(t_text + i, p_needle.count, t_needle, p_needle.count) == p_needle.count)
             {
                 r_index = i;

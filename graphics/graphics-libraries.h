@@ -72,6 +72,9 @@ enum TsGLibrary
     X(cairo_pdf_surface_set_metadata) \
     X(cairo_pdf_surface_set_size) \
     X(cairo_pattern_create_for_surface) \
+    X(cairo_pattern_create_linear) \
+    X(cairo_pattern_create_radial) \
+    X(cairo_pattern_add_color_stop_rgba) \
     X(cairo_pattern_destroy) \
     X(cairo_pattern_set_extend) \
     X(cairo_pattern_set_filter) \

@@ -384,6 +384,12 @@ bool TsGGradientShadeArea(TsGGradientRef p_gradient, const TsGAffineTransform &p
                           int32_t p_y, uint32_t p_width, uint32_t p_height, uint32_t *r_pixels, int32_t p_stride,
                           bool *r_one_row = nullptr);
 TsGPaintSetupResult TsGGradientSetupPaint(TsGContextRef p_context, TsGGradientRef p_gradient, const struct TsGShape *p_shape, TsGPaint &r_paint);
+// A Cairo linear or radial pattern (owned by the caller) that draws
+// [p_gradient] in the device space of [p_device_transform] (user space to
+// device), for vector surfaces, whose shadings stay vector in the file;
+// false, with none, for a ramp Cairo does not draw alike (the other
+// functions, mirror, wrap, repeats, a singular transform).
+bool TsGGradientCreateVectorPattern(TsGGradientRef p_gradient, const TsGAffineTransform &p_device_transform, cairo_pattern_t *&r_pattern);
 // Maps a resampling quality to Cairo's filter.
 cairo_filter_t TsGImageFilterToCairoFilter(TsGImageFilter p_filter);
 // True when the dashes can be stroked: no lengths, or non-negative finite

@@ -746,6 +746,42 @@ bool TsGGradientShadeArea(TsGGradientRef p_gradient, const TsGAffineTransform &p
     return t_ok;
 }
 
+bool TsGGradientCreateVectorPattern(TsGGradientRef p_gradient, const TsGAffineTransform &p_device_transform, cairo_pattern_t *&r_pattern)
+{
+    r_pattern = nullptr;
+    if (p_gradient == nullptr || p_gradient->count == 0 || p_gradient->mirror || p_gradient->wrap || p_gradient->repeats >= 2)
+        return false;
+    if (p_gradient->function != kTsGGradientFunctionLinear && p_gradient->function != kTsGGradientFunctionRadial)
+        return false;
+    TsGAffineTransform t_to_device = TsGAffineTransformConcat(p_device_transform, p_gradient->transform);
+    if (!TsGAffineTransformIsInvertible(t_to_device))
+        return false;
+    // In gradient space the ramp runs from 0 to 1: along x for a linear
+    // ramp, outwards from the origin for a radial one; past its ends the
+    // end colours go on, as Cairo's padding does.
+    cairo_pattern_t *t_pattern = p_gradient->function == kTsGGradientFunctionLinear
+                                     ? TsGCairo().cairo_pattern_create_linear(0, 0, 1, 0)
+                                     : TsGCairo().cairo_pattern_create_radial(0, 0, 0, 0, 0, 1);
+    for (uint32_t i = 0; i < p_gradient->count; i++)
+    {
+        uint32_t t_colour = p_gradient->colours[i]; // straight 0xAARRGGBB
+        TsGCairo().cairo_pattern_add_color_stop_rgba(t_pattern, p_gradient->stops[i], ((t_colour >> 16) & 0xff) / 255.0,
+                                                     ((t_colour >> 8) & 0xff) / 255.0, (t_colour & 0xff) / 255.0,
+                                                     (t_colour >> 24) / 255.0);
+    }
+    TsGCairo().cairo_pattern_set_extend(t_pattern, CAIRO_EXTEND_PAD);
+    cairo_matrix_t t_matrix;
+    TsGAffineTransformToCairoMatrix(TsGAffineTransformInvert(t_to_device), t_matrix);
+    TsGCairo().cairo_pattern_set_matrix(t_pattern, &t_matrix);
+    if (TsGCairo().cairo_pattern_status(t_pattern) != CAIRO_STATUS_SUCCESS)
+    {
+        TsGCairo().cairo_pattern_destroy(t_pattern);
+        return false;
+    }
+    r_pattern = t_pattern;
+    return true;
+}
+
 bool TsGGradientShadePixels(TsGGradientRef p_gradient, const TsGAffineTransform &p_matrix, int32_t p_x, int32_t p_y, uint32_t p_width, uint32_t p_height, uint32_t *r_pixels, int32_t p_stride)
 {
     // The shader wants its area in user space; shade the device area mapped back.

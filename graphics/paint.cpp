@@ -300,6 +300,14 @@ TsGPaintSetupResult TsGGradientSetupPaint(TsGContextRef p_context, TsGGradientRe
     // A gradient without a combiner skips the shape; the context stays valid.
     if (!TsGGradientIsDrawable(p_gradient))
         return kTsGPaintSetupEmpty;
+    // On a vector surface (a PDF page) a ramp Cairo draws alike becomes a
+    // shading of the file, not pixels at the page's resolution.
+    if (p_context->layer->canvas->vector &&
+        TsGGradientCreateVectorPattern(p_gradient, p_context->layer->canvas->transform, r_paint.pattern))
+    {
+        r_paint.source.pattern = r_paint.pattern;
+        return kTsGPaintSetupReady;
+    }
     // The gradient is shaded over the part of the device clip the draw can
     // reach, and drawn from there pixel for pixel; its rows count from the
     // clip bounds, so a shape shades alike wherever it sits.

@@ -12,6 +12,7 @@
 
 #include "interface/exec_interface.h"
 
+#include "controls/button.h"
 #include "controls/theme.h"
 #include "images/image_control.h"
 #include "images/paint_rep.h"
@@ -95,6 +96,7 @@ void TsInterfaceFinalize(TsExecContext &ctxt)
     TsImage::shutdownbrushes();
 
     TsThemeStop();
+    TsButtonFreeMacRadios();
     TsValueRelease(s_icon_menu);
     s_icon_menu = nullptr;
     TsValueRelease(s_status_icon_menu);
@@ -298,6 +300,8 @@ void TsInterfaceSetLockCursor(TsExecContext &ctxt, bool p_value)
     TsStack *t_stack = t_object != nullptr ? TsStackFromObject(t_object->getstack()) : nullptr;
     if (t_stack != nullptr)
         t_stack->resetcursor(true);
+    if (Tsscreen != nullptr)
+        Tsscreen->cursorunlocked();
 }
 
 void TsInterfaceGetLockErrors(TsExecContext &ctxt, bool &r_value)

@@ -313,8 +313,11 @@ void TsInterfaceExecLockCursor(TsExecContext &ctxt)
 void TsInterfaceExecUnlockCursor(TsExecContext &ctxt)
 {
     Tslockcursor = false;
-    // (The default stack's window would take its cursor again here; no
-    // stack has a window to show one.)
+    TsStack *t_stack = TsStackFromObject(Tsdefaultstackptr);
+    if (t_stack != nullptr)
+        t_stack->resetcursor(false);
+    if (Tsscreen != nullptr)
+        Tsscreen->cursorunlocked();
 }
 
 void TsInterfaceExecLockMenus(TsExecContext &ctxt)

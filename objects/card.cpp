@@ -94,12 +94,24 @@ void TsCard::clear()
 {
     if (m_layers == nullptr || getstate(kTsCardStateOwnsControls) != 0)
         return;
-    TsObjptr *t_entry = m_layers;
-    do
-    {
-        t_entry->clearref();
-        t_entry = t_entry->next();
-    } while (t_entry != m_layers);
+    // Every entry's resolved control lapses at once: entries check the
+    // count before they answer one.
+    m_entry_epoch++;
+}
+
+namespace
+{
+uint64_t s_controls_generation = 1;
+} // namespace
+
+void TsCardControlsMayHaveGone()
+{
+    s_controls_generation++;
+}
+
+bool TsCard::entriesknowngood()
+{
+    return m_clean_generation == s_controls_generation && m_clean_stack == getstack();
 }
 
 void TsCard::getrefs()
@@ -118,6 +130,12 @@ void TsCard::clean()
 {
     if (m_layers == nullptr || getstate(kTsCardStateOwnsControls) != 0)
         return;
+    // Nothing has gone since every entry last resolved: none would be
+    // dropped, and each resolves again when it is next asked for.
+    if (entriesknowngood())
+        return;
+    uint64_t t_generation = s_controls_generation;
+    uint32_t t_groups = 0;
     TsObjptr *t_entry = m_layers;
     TsObjptr *t_end = TsRingLast(m_layers);
     bool t_done = false;
@@ -126,7 +144,10 @@ void TsCard::clean()
         t_done = t_entry == t_end;
         TsObjptr *t_next = t_entry->next();
         t_entry->clearref();
-        if (t_entry->getref() == nullptr)
+        TsControl *t_control = t_entry->getref();
+        if (t_control != nullptr && t_control->gettype() == kTsObjectTypeGroup)
+            t_groups++;
+        if (t_control == nullptr)
         {
             if (m_kfocused == t_entry)
                 m_kfocused = nullptr;
@@ -141,6 +162,11 @@ void TsCard::clean()
         }
         t_entry = t_next;
     }
+    // Resolving looks nothing up that could move the generation on; should
+    // it have moved, the next clean walks again.
+    m_clean_generation = t_generation;
+    m_clean_stack = getstack();
+    m_group_entries = t_groups;
 }
 
 TsObjptr *TsCard::newcontrol(TsControl *p_control)
@@ -156,6 +182,14 @@ TsObjptr *TsCard::newcontrol(TsControl *p_control)
     t_entry->setparent(this);
     t_entry->setref(p_control);
     TsRingAppend(m_layers, t_entry);
+    // A control just appended to the card's stack resolves by its id: the
+    // entries stay known good.
+    TsStack *t_stack = getcardstack();
+    if (t_stack == nullptr || t_stack->isediting() || p_control->getid() == 0 ||
+        TsRingLast(t_stack->getcontrols()) != p_control)
+        layerschanged();
+    else if (p_control->gettype() == kTsObjectTypeGroup)
+        m_group_entries++;
     if (m_open_count != 0)
         layer_added(p_control, t_entry != m_layers ? t_entry->prev()->getref() : nullptr, nullptr);
     return t_entry;
@@ -189,6 +223,7 @@ void TsCard::dropentry(TsObjptr *p_entry)
     }
     TsRingRemove(m_layers, p_entry);
     delete p_entry;
+    layerschanged();
 }
 
 bool TsCard::removecontrol(TsControl *p_control, bool p_clear_focus)
@@ -302,6 +337,7 @@ bool TsCard::relayer(TsControl *p_control, uint16_t p_layer)
     }
     else if ((t_new_entry = new TsObjptr()) != nullptr)
     {
+        layerschanged();
         t_new_entry->setparent(this);
         t_new_entry->setref(p_control);
         p_control->setparent(this);
@@ -358,6 +394,7 @@ void TsCard::relayercontrol(TsControl *p_control, TsControl *p_before)
         return;
     TsRingRemove(m_layers, t_entry);
     TsRingInsertBefore(m_layers, t_entry, t_before);
+    layerschanged();
 }
 
 void TsCard::relayercontrol_remove(TsControl *p_control)
@@ -384,6 +421,7 @@ void TsCard::relayercontrol_insert(TsControl *p_control, TsControl *p_before)
         t_stack->appendcontrol(p_control);
     TsObjptr *t_before = p_before != nullptr ? getobjptrforcontrol(p_before) : nullptr;
     TsRingInsertBefore(m_layers, t_entry, t_before);
+    layerschanged();
 }
 
 bool TsCard::getchildid(uint32_t p_id)
@@ -410,6 +448,7 @@ void TsCard::resetid(uint32_t p_old_id, uint32_t p_new_id)
         if (t_entry->getid() == p_old_id)
         {
             t_entry->setid(p_new_id);
+            layerschanged();
             return;
         }
         t_entry = t_entry->next();
@@ -738,7 +777,10 @@ Exec_stat TsCard::handleowners(Handler_type p_type, TsNameRef p_name, TsParamete
                                Exec_stat p_stat)
 {
     Exec_stat t_stat = p_stat;
-    if (p_passing != nullptr && m_layers != nullptr && (t_stat == ES_PASS || t_stat == ES_NOT_HANDLED))
+    // A card whose entries are known good and hold no group has no
+    // background to pass the message through.
+    bool t_no_groups = m_group_entries == 0 && entriesknowngood();
+    if (p_passing != nullptr && m_layers != nullptr && !t_no_groups && (t_stat == ES_PASS || t_stat == ES_NOT_HANDLED))
     {
         // The backgrounds placed on the card, topmost first; the one the
         // message came up through has seen it already.
@@ -1034,6 +1076,7 @@ void TsCard::paste()
         return;
     m_id = t_stack->newid();
     setparent(t_stack);
+    layerschanged();
     if (m_layers != nullptr)
     {
         TsObjptr *t_entry = m_layers;
@@ -1085,6 +1128,7 @@ TsCard *TsCard::clone(bool p_attach, bool p_controls)
         if (p_attach && t_new_stack != nullptr)
         {
             // A new card shows the backgrounds of the current card.
+            t_new->layerschanged();
             while (t_new->m_layers != nullptr)
             {
                 TsObjptr *t_entry = t_new->m_layers;

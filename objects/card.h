@@ -131,6 +131,9 @@ public:
     void clean();
     // Forgets every resolved control.
     void clear();
+    // The count of clear: an entry's resolved control holds only while the
+    // entry was resolved under the card's current count.
+    uint64_t getentryepoch() const { return m_entry_epoch; }
 
     // [SECTION] Lookup
 
@@ -291,6 +294,12 @@ private:
     // A closed card that does not own its controls forgets them again.
     void release();
     void freelayers();
+    // The layer list changed other than by an appended, resolving entry:
+    // the next clean walks every entry again.
+    void layerschanged() { m_clean_generation = 0; }
+    // Whether every entry resolved at the last clean and nothing has since
+    // made a control of the card's stack stop resolving.
+    bool entriesknowngood();
 
     TsObjptr *m_layers;       // owned ring, bottom first
     TsObjptr *m_kfocused;
@@ -302,7 +311,15 @@ private:
     bool m_mousegrabbed;
     uint32_t m_background_layer_id = 0; // the card background's layer in the tile cache
     uint32_t m_selection_layer_id = 0;  // the rubber-band selection's layer; 0 none
+    uint64_t m_entry_epoch = 1;         // moved on by clear
+    // What the last walk of clean found: the generation of
+    // TsCardControlsMayHaveGone it ran in (0 none since the layers changed),
+    // the stack it resolved through and how many entries were groups.
+    uint64_t m_clean_generation = 0;
+    TsObject *m_clean_stack = nullptr;
+    uint32_t m_group_entries = 0;
 };
+
 
 // The field's own search and found-text highlight, which the fields
 // subsystem installs. While [find] is null no field holds text that can be

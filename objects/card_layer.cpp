@@ -3,6 +3,7 @@
 
 #include "objects/card_layer.h"
 
+#include "objects/card.h"
 #include "objects/control.h"
 #include "objects/stack.h"
 #include "objects/stack_file_io.h"
@@ -18,14 +19,37 @@ void TsObjptr::operator delete(void *p_block) noexcept
     TsMemoryDelete(p_block);
 }
 
+uint64_t TsObjptr::parentepoch() const
+{
+    if (m_parent == nullptr || m_parent->gettype() != kTsObjectTypeCard)
+        return 0;
+    return static_cast<const TsCard *>(m_parent)->getentryepoch();
+}
+
+bool TsObjptr::current() const
+{
+    return m_ref != nullptr && m_epoch == parentepoch();
+}
+
 TsControl *TsObjptr::getref()
 {
-    if (m_ref != nullptr || m_parent == nullptr)
+    if (current() || m_parent == nullptr)
         return m_ref;
+    m_ref = nullptr;
     TsStack *t_stack = TsStackFromObject(m_parent->getstack());
     if (t_stack != nullptr)
         m_ref = t_stack->getcontrolid(kTsObjectTypeAnyControl, m_id, false);
+    m_epoch = parentepoch();
     return m_ref;
+}
+
+void TsObjptr::setparent(TsObject *p_card)
+{
+    bool t_current = current();
+    m_parent = p_card;
+    m_epoch = parentepoch();
+    if (!t_current)
+        m_ref = nullptr;
 }
 
 void TsObjptr::setid(uint32_t p_id)
@@ -38,6 +62,7 @@ void TsObjptr::setref(TsControl *p_control)
 {
     m_ref = p_control;
     m_id = p_control != nullptr ? p_control->getid() : 0;
+    m_epoch = parentepoch();
 }
 
 bool TsObjptr::visit(TsVisitStyle p_style, uint32_t p_part, TsObjectVisitor *p_visitor)

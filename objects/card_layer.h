@@ -16,7 +16,7 @@ constexpr uint8_t kTsObjectRecordLayerEntry = 7;
 class TsObjptr : public TsDLlist
 {
 public:
-    TsObjptr() : m_id(0), m_ref(nullptr), m_parent(nullptr) {}
+    TsObjptr() : m_id(0), m_ref(nullptr), m_parent(nullptr), m_epoch(0) {}
     ~TsObjptr() override = default;
 
     static void *operator new(size_t p_size) noexcept;
@@ -29,14 +29,15 @@ public:
     // (an id that resolves to nothing is tried again next time).
     TsControl *getref();
     // The control if already resolved; no lookup.
-    TsControl *peekref() const { return m_ref; }
+    TsControl *peekref() const { return current() ? m_ref : nullptr; }
     uint32_t getid() const { return m_id; }
     // Stores [p_id] and forgets the reference.
     void setid(uint32_t p_id);
     // Refers to [p_control] and takes over its id.
     void setref(TsControl *p_control);
     void clearref() { m_ref = nullptr; }
-    void setparent(TsObject *p_card) { m_parent = p_card; }
+    // A resolved control stays resolved under the new card.
+    void setparent(TsObject *p_card);
     TsObject *getparent() const { return m_parent; }
 
     // Visits the control; an entry that resolves to nothing answers true.
@@ -47,9 +48,15 @@ public:
     IO_stat load(TsSystemFileHandle *p_handle);
 
 private:
+    // Whether m_ref is resolved and the card has not forgotten it since
+    // (TsCard::clear moves the card's count on).
+    bool current() const;
+    uint64_t parentepoch() const;
+
     uint32_t m_id;
     TsControl *m_ref;   // not owned
     TsObject *m_parent; // the card; not owned
+    uint64_t m_epoch;   // the card's count when m_ref was resolved
 };
 
 #endif

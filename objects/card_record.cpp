@@ -76,6 +76,7 @@ IO_stat TsCard::load(TsSystemFileHandle *p_handle, uint32_t p_version)
         }
         t_entry->setparent(this);
         TsRingAppend(m_layers, t_entry);
+        layerschanged();
     }
 }
 

@@ -307,7 +307,7 @@ static TsControl *TsControlCreateGraphic()
 
 TsObjectCreateSmallControlHook Tsobjectcreatesmallcontrolhook = nullptr;
 
-// A scrollbar, colour palette, magnifier or EPS control of [p_type]: the
+// A scrollbar, colour palette, magnifier, EPS control or player of [p_type]: the
 // controls floor's when it is installed, else the least form.
 template <typename Opaque> static TsControl *TsControlCreateSmall(uint32_t p_type)
 {
@@ -338,7 +338,7 @@ TsControl *TsControlCreateForTag(uint8_t p_tag)
     case 19:
         return TsControlCreateSmall<TsOpaqueEPS>(kTsObjectTypeEPS);
     case 23:
-        return new TsPlayer();
+        return TsControlCreateSmall<TsOpaquePlayer>(kTsObjectTypePlayer);
     default:
         return nullptr;
     }
@@ -365,7 +365,7 @@ TsControl *TsControlCreateForType(uint32_t p_type)
     case kTsObjectTypeEPS:
         return TsControlCreateSmall<TsOpaqueEPS>(kTsObjectTypeEPS);
     case kTsObjectTypePlayer:
-        return new TsPlayer();
+        return TsControlCreateSmall<TsOpaquePlayer>(kTsObjectTypePlayer);
     default:
         return nullptr;
     }
@@ -700,12 +700,12 @@ static IO_stat TsKindWalkImage(TsKindCursor &p_handle, uint32_t p_version, uint3
 
 static IO_stat TsKindWalkPlayer(TsKindCursor &p_handle, uint32_t p_version, uint32_t)
 {
+    // The file name, the start and end times and the rate, the callbacks.
     IO_stat t_stat = TsKindSkipString(p_handle, p_version >= kTsKindVersionUnicode);
     if (t_stat == IO_NORMAL)
-        t_stat = TsKindSkipString(p_handle, p_version >= kTsKindVersionUnicode);
-    // Start and end times, the rate.
-    if (t_stat == IO_NORMAL)
         t_stat = TsStackFileSkip(p_handle, 12);
+    if (t_stat == IO_NORMAL)
+        t_stat = TsKindSkipString(p_handle, p_version >= kTsKindVersionUnicode);
     return t_stat;
 }
 
@@ -1276,11 +1276,17 @@ IO_stat TsOpaqueControl::savenewbody(TsSystemFileHandle *p_handle)
             t_stat = TsKindWriteZeros(p_handle, 4);
         return t_stat;
     case kTsObjectTypePlayer:
+        // No file, no selection (both times 0xFFFFFFFF), rate 1, no
+        // callbacks.
         t_stat = TsKindWriteEmptyString(p_handle);
         if (t_stat == IO_NORMAL)
-            t_stat = TsKindWriteEmptyString(p_handle);
+            t_stat = IO_write_uint4(0xFFFFFFFF, p_handle);
         if (t_stat == IO_NORMAL)
-            t_stat = TsKindWriteZeros(p_handle, 12);
+            t_stat = IO_write_uint4(0xFFFFFFFF, p_handle);
+        if (t_stat == IO_NORMAL)
+            t_stat = IO_write_int4(214748364, p_handle);
+        if (t_stat == IO_NORMAL)
+            t_stat = TsKindWriteEmptyString(p_handle);
         return t_stat;
     default:
         return IO_NORMAL;

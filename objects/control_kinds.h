@@ -167,6 +167,24 @@ public:
     static const TsPropertyInfo kAudioClipProperties[];
     static const TsPropertyTable kAudioClipPropertyTable;
 
+    // [SECTION] Video (objects/video_clip.cpp)
+
+    // A video clip's movie as its record holds it: the bytes point into the
+    // record. False for an audio clip or a record too short to hold one.
+    struct Video
+    {
+        const uint8_t *data;
+        uint32_t size;
+        int16_t frame_rate; // 0 when none is set
+        double scale;       // 1 when none is set
+        bool dontrefresh;
+    };
+    bool getvideo(Video &r_video) const;
+    // Writes the movie into a new temporary file, its path into [r_path]
+    // (the caller deletes the file); false, leaving no file, when the clip
+    // has no movie or it cannot be written.
+    [[nodiscard]] bool getfile(TsStringRef &r_path) const;
+
 private:
     // The record's form for the platform's sound: a ".snd" file in memory
     // (a clip in WAVE form is turned into the linear form first).
@@ -195,7 +213,7 @@ TS_OPAQUE_CONTROL_KIND(TsOpaqueMagnify, kTsObjectTypeMagnify, 16)
 TS_OPAQUE_CONTROL_KIND(TsOpaqueColors, kTsObjectTypeColorPalette, 17)
 TS_OPAQUE_CONTROL_KIND(TsOpaqueGraphic, kTsObjectTypeGraphic, 18)
 TS_OPAQUE_CONTROL_KIND(TsOpaqueEPS, kTsObjectTypeEPS, 19)
-TS_OPAQUE_CONTROL_KIND(TsPlayer, kTsObjectTypePlayer, 23)
+TS_OPAQUE_CONTROL_KIND(TsOpaquePlayer, kTsObjectTypePlayer, 23)
 #undef TS_OPAQUE_CONTROL_KIND
 
 // The control of record tag [p_tag] made empty, or null for a tag that

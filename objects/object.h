@@ -27,6 +27,14 @@ struct Ustruct;
 struct TsBitmapEffects;
 class TsControl;
 class TsHandlerlist;
+
+// Called wherever a control may stop resolving by its id through its stack
+// (it leaves the stack's control list or its id cache, the cache goes, the
+// stack starts or stops editing a background): every card's next clean
+// walks its entries again. Between such changes a card that was cleaned has
+// no entry to drop, so a closed card's clean on every message costs nothing.
+void TsCardControlsMayHaveGone();
+
 class TsObjectInputStream;
 class TsObjectOutputStream;
 class TsParameter;
@@ -614,7 +622,14 @@ public:
     // [SECTION] Identity
 
     uint32_t getid() const { return m_id; }
-    void setid(uint32_t p_id) { m_id = p_id; }
+    // An object that had an id and takes another may leave card entries
+    // naming the old one.
+    void setid(uint32_t p_id)
+    {
+        if (m_id != 0 && m_id != p_id)
+            TsCardControlsMayHaveGone();
+        m_id = p_id;
+    }
     // The owner on the message path: not owned.
     TsObject *getparent() const { return m_parent; }
     void setparent(TsObject *p_parent)

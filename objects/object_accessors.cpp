@@ -118,6 +118,7 @@ void TsObject::SetId(TsExecContext &ctxt, uint32_t p_id)
         static_cast<TsCard *>(m_parent)->resetid(t_old, p_id);
     // The id cache finds objects by the id they had when stored.
     uncache();
+    TsCardControlsMayHaveGone();
     m_id = p_id;
     message_with_args(TsNAME("idChanged"), int32_t(t_old), int32_t(p_id));
 }

@@ -6,7 +6,10 @@
 
 #include "objects/object.h"
 
+#include "objects/card.h"
 #include "objects/hooks.h"
+#include "objects/redraw.h"
+#include "objects/stack.h"
 
 #include "rendering/pattern.h"
 
@@ -486,6 +489,31 @@ static bool TsObjectJoinSlotLines(TsStringRef p_lines[8], TsStringRef &r_text)
     return true;
 }
 
+// After the colours or patterns of all the slots were set: the object is
+// drawn again, as the setters of the single slots do: a card with all
+// its stack's window, since its background and the controls inheriting
+// from it change, a stack with every open stack, whose substacks may
+// inherit from it.
+static void TsObjectRedrawAfterSlots(TsObject *p_object)
+{
+    switch (p_object->gettype())
+    {
+    case kTsObjectTypeStack:
+        TsRedrawDirtyScreen();
+        break;
+    case kTsObjectTypeCard:
+    {
+        TsStack *t_stack = static_cast<TsCard *>(p_object)->getcardstack();
+        if (t_stack != nullptr)
+            t_stack->dirtyall();
+        break;
+    }
+    default:
+        p_object->Redraw();
+        break;
+    }
+}
+
 void TsObject::GetColors(TsExecContext &ctxt, bool p_effective, TsStringRef &r_colors)
 {
     TsStringRef t_lines[8] = {};
@@ -541,7 +569,7 @@ void TsObject::SetColors(TsExecContext &ctxt, TsStringRef p_colors)
             return;
         }
     }
-    Redraw();
+    TsObjectRedrawAfterSlots(this);
 }
 
 void TsObject::GetPatterns(TsExecContext &ctxt, bool p_effective, TsStringRef &r_patterns)
@@ -610,5 +638,5 @@ void TsObject::SetPatterns(TsExecContext &ctxt, TsStringRef p_patterns)
         ctxt.SetExecStat(ES_ERROR);
         return;
     }
-    Redraw();
+    TsObjectRedrawAfterSlots(this);
 }

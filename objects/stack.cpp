@@ -223,6 +223,7 @@ TsStack::~TsStack()
 
     // The id cache goes first: the objects below leave it as they go.
     freeobjectidcache();
+    TsCardControlsMayHaveGone();
     while (m_controls != nullptr)
     {
         TsControl *t_control = m_controls;
@@ -560,6 +561,7 @@ void TsStack::removecontrol(TsControl *p_control)
     // wherever it goes next.
     uncachecontrol(p_control);
     TsRingRemove(m_controls, p_control);
+    TsCardControlsMayHaveGone();
 }
 
 void TsStack::appendaclip(TsObject *p_clip)

@@ -805,6 +805,8 @@ void TsStack::cacheobjectbyid(TsObject *p_object)
 
 void TsStack::uncacheobjectbyid(TsObject *p_object)
 {
+    // Called before an object leaves the stack or takes another id.
+    TsCardControlsMayHaveGone();
     if (m_idcache == nullptr)
         return;
     std::lock_guard<std::mutex> t_lock(m_mutex);
@@ -821,6 +823,7 @@ TsObject *TsStack::findobjectbyid(uint32_t p_id)
 
 void TsStack::freeobjectidcache()
 {
+    TsCardControlsMayHaveGone();
     std::lock_guard<std::mutex> t_lock(m_mutex);
     delete m_idcache;
     m_idcache = nullptr;

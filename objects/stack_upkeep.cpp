@@ -59,5 +59,6 @@ void TsStack::purgefonts()
     recomputefonts(t_parent != nullptr ? t_parent->getfont() : nullptr);
     if (m_curcard != nullptr)
         m_curcard->recompute();
+    dirtyall();
     TsRedrawScheduleUpdateForStack(this);
 }

@@ -33,6 +33,13 @@ bool TsA_color(TsStringRef p_title, const TsColor &p_initial, bool p_sheet, bool
 // by the desktop screen's start-up.
 void TsPlatformInstallDialogHooks();
 
+// Whether the backend has the system's printer and page setup dialogs.
+bool TsPlatformHasPrintDialogs();
+// Lets the printer run them (Tsprinterrundialoghook): shown over the
+// printer's settings, polled with the engine's wait between polls. Run by
+// the desktop screen's start-up.
+void TsPlatformInstallPrintDialogHooks();
+
 // [SECTION] The parts tests reach
 
 // A legacy filter of 4-character type codes as one type description:

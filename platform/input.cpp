@@ -170,7 +170,7 @@ void TsPlatformMouseHandleMove(TsPoint p_point)
                 TsPlatformCallbackSendMouseLeave(s_mouse.window);
             if (t_window != nullptr)
                 TsPlatformCallbackSendMouseEnter(t_window);
-            else
+            else if (!Tslockcursor)
                 TsPlatformShowCursor(nullptr);
             SetMouseWindow(t_window);
             t_changed = true;
@@ -272,6 +272,14 @@ void TsPlatformMouseUpdateCursor(TsPlatformWindow *p_window)
         TsPlatformCursor t_arrow = {1, true, kTsPlatformStandardCursorArrow, {}, {0, 0}, nullptr, nullptr};
         TsPlatformShowCursor(&t_arrow);
     }
+}
+
+void TsPlatformMouseCursorUnlocked()
+{
+    if (s_mouse.window != nullptr)
+        TsPlatformMouseUpdateCursor(s_mouse.window);
+    else
+        TsPlatformShowCursor(nullptr);
 }
 
 void TsPlatformGrabPointer(TsPlatformWindowRef p_window)

@@ -8,6 +8,7 @@
 
 #include "platform/callbacks.h"
 #include "platform/platform.h"
+#include "rendering/hooks.h"
 
 #include <new>
 
@@ -15,6 +16,8 @@
 
 // A dialog the backend shows, opaque to the portable code.
 struct TsPlatformDialog;
+// A printer or page setup dialog the backend shows, likewise.
+struct TsPlatformPrintDialog;
 
 // One type entry of a file dialog: a label (may be empty) and the file
 // name extensions it shows ("*": every file); folders always show.
@@ -121,6 +124,16 @@ struct TsPlatformBackend
     // does, so that its end answers it cancelled (the run is ending). Null
     // when the backend has no dialogs.
     void (*cancel_dialog)(TsPlatformDialog *p_dialog);
+    // The system's printer and page setup dialogs, shown without blocking
+    // (null, all three, when the backend has none): begin shows one over
+    // [p_settings] (false when it cannot be shown); end answers its state
+    // (TsPlatformDialogState), and once it is not open puts what the
+    // dialog holds into [x_settings] and frees it; cancel closes it as its
+    // Cancel button does.
+    bool (*begin_print_dialog)(TsPrinterDialogKind p_kind, TsPlatformWindow *p_owner, const TsPrinterDialogSettings &p_settings,
+                               TsPlatformPrintDialog *&r_dialog);
+    uint32_t (*end_print_dialog)(TsPlatformPrintDialog *p_dialog, TsPrinterDialogSettings &x_settings);
+    void (*cancel_print_dialog)(TsPlatformPrintDialog *p_dialog);
 };
 
 // [SECTION] Window base
@@ -398,6 +411,9 @@ void TsPlatformMouseReleaseForModal();
 void TsPlatformMouseSyncAfterTracking();
 // Sets the recorded cursor of the mouse window on screen.
 void TsPlatformMouseUpdateCursor(TsPlatformWindow *p_window);
+// After the cursor was unlocked: the window under the pointer shows its
+// cursor, the arrow shows outside every window.
+void TsPlatformMouseCursorUnlocked();
 // A press at [point] (screen coordinates) outside every open pop-up window
 // cancels them all (CancelPopup); true when it did. The backends call it
 // before passing the press on.

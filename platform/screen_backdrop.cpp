@@ -134,3 +134,8 @@ void TsScreenDCMouseInBackdrop(bool p_down, uint32_t p_button)
     if (Tsscreen != nullptr && !Tsnoui)
         DesktopScreen()->mouseinbackdrop(p_down, p_button);
 }
+
+void TsScreenDC::cursorunlocked()
+{
+    TsPlatformMouseCursorUnlocked();
+}

@@ -71,6 +71,7 @@ bool TsScreenDC::open()
     TsScreenDCInstallStackEffects(true);
     TsScreenDCInstallHandlers(true);
     TsPlatformInstallDialogHooks();
+    TsPlatformInstallPrintDialogHooks();
     openbackdrop();
     return true;
 }

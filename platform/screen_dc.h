@@ -111,6 +111,7 @@ public:
     void disablebackdrop(bool p_hard) override;
     void configurebackdrop(const TsColor &p_color, TsPattern *p_pattern, TsObject *p_image) override;
     void enactraisewindows() override;
+    void cursorunlocked() override;
     // Fills [region] of the backdrop's [surface].
     void redrawbackdrop(TsPlatformSurfaceRef p_surface, TsRegionRef p_region);
     // Sends "mouseDownInBackdrop" or "mouseUpInBackdrop" with the engine

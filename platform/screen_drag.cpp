@@ -3,6 +3,7 @@
 // selection pasteboard is the backend's, when it has one.
 
 #include "platform/screen_dc.h"
+#include "platform/dialogs.h"
 
 #include "images/image_bitmap.h"
 #include "images/image_control.h"
@@ -39,6 +40,8 @@ int32_t TsScreenDC::dodragdrop(TsPlatformWindow *p_window, TsPasteboard *p_paste
 
 bool TsScreenDC::hasfeature(uint32_t p_feature)
 {
+    if (p_feature == kTsUIDCFeaturePrintDialogs)
+        return TsPlatformHasPrintDialogs();
     return p_feature == kTsUIDCFeatureSelectionPasteboard && TsPlatformHasSelection();
 }
 

@@ -15,3 +15,4 @@ TsContextFontMetricsHook Tscontextfontmetricshook = nullptr;
 TsContextDrawTextHook Tscontextdrawtexthook = nullptr;
 TsContextThemeDrawHook Tscontextthemedrawhook = nullptr;
 TsContextThemeDrawInfoSizeHook Tscontextthemedrawinfosizehook = nullptr;
+TsPrinterRunDialogHook Tsprinterrundialoghook = nullptr;

@@ -114,4 +114,34 @@ extern TsContextThemeDrawHook Tscontextthemedrawhook;
 typedef uint32_t (*TsContextThemeDrawInfoSizeHook)();
 extern TsContextThemeDrawInfoSizeHook Tscontextthemedrawinfosizehook;
 
+// [SECTION] Set by the platform layer (platform/), when the desktop screen starts.
+
+// The two system print dialogs.
+enum TsPrinterDialogKind : uint32_t
+{
+    kTsPrinterDialogKindPrinter = 0,   // the printer and the job's options
+    kTsPrinterDialogKindPageSetup = 1, // the paper and its orientation
+};
+
+// What a system print dialog shows and, once accepted, what the user chose.
+struct TsPrinterDialogSettings
+{
+    char printer[256];     // the queue's name (UTF-8), empty for the default
+    char output_file[4096]; // a file the job is written to instead of a queue (UTF-8), or empty
+    uint32_t copies;
+    bool collate;
+    uint32_t duplex;       // 0 none, 1 short edge, 2 long edge
+    uint32_t orientation;  // TsPrinterOrientation
+    int32_t paper_width, paper_height; // points
+    double scale;          // 1 is the page's own size
+};
+
+// Shows the system dialog of [p_kind] over [x_settings], over the stack's
+// window when [p_as_sheet] and a window is shown, else modal for the
+// application, and turns the engine's wait until the user closes it.
+// Answers 2 when the user accepted it ([x_settings] then holds the
+// choice), 3 when cancelled, 1 when no dialog could be shown.
+typedef uint32_t (*TsPrinterRunDialogHook)(TsPrinterDialogKind p_kind, bool p_as_sheet, TsPrinterDialogSettings &x_settings);
+extern TsPrinterRunDialogHook Tsprinterrundialoghook;
+
 #endif

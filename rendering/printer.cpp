@@ -297,6 +297,36 @@ void TsPrinter::Print(const TsRectangle &p_source, const TsRectangle &p_destinat
     SetStatusFromResult(m_device->End(t_context));
 }
 
+// The answer of a dialog of [p_result] for the script.
+static const char *TsPrinterDialogText(TsPrinterDialogResult p_result)
+{
+    switch (p_result)
+    {
+    case kTsPrinterDialogResultDone:
+        return "";
+    case kTsPrinterDialogResultCancelled:
+        return "cancel";
+    default:
+        return "unable to open dialog";
+    }
+}
+
+const char *TsPrinter::ChoosePrinter(bool p_as_sheet)
+{
+    TsPrinterDialogResult t_result = DoPrinterSetup(p_as_sheet);
+    if (t_result == kTsPrinterDialogResultDone)
+        m_changed = true;
+    return TsPrinterDialogText(t_result);
+}
+
+const char *TsPrinter::ChoosePaper(bool p_as_sheet)
+{
+    TsPrinterDialogResult t_result = DoPageSetup(p_as_sheet);
+    if (t_result == kTsPrinterDialogResultDone)
+        m_changed = true;
+    return TsPrinterDialogText(t_result);
+}
+
 void TsPrinter::MakeAnchor(const char *p_name, double p_x, double p_y)
 {
     (void)Open(false, nullptr); // the outcome is read at the close

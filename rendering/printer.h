@@ -52,6 +52,14 @@ enum TsPrinterResult : uint32_t
     kTsPrinterResultFailed = 3,
 };
 
+// What a printer or page setup dialog answers.
+enum TsPrinterDialogResult : uint32_t
+{
+    kTsPrinterDialogResultDone = 0,
+    kTsPrinterDialogResultCancelled = 1,
+    kTsPrinterDialogResultUnavailable = 2,
+};
+
 // The state of an open job: it goes on, was cancelled, or failed.
 enum TsPrinterStatus : uint32_t
 {
@@ -193,6 +201,14 @@ public:
     // the page scale, turned for the landscape orientations.
     TsRectangle GetPageRectangle() const;
 
+    // The device's printer dialog (ChoosePrinter) or page setup dialog
+    // (ChoosePaper), as a sheet when [p_as_sheet]: the answer is empty
+    // when the user accepted it (the choice is taken into the settings),
+    // "cancel" when dismissed, "unable to open dialog" when it could not
+    // be shown.
+    const char *ChoosePrinter(bool p_as_sheet);
+    const char *ChoosePaper(bool p_as_sheet);
+
     // The layout.
     bool layout_show_borders;
     int32_t layout_row_spacing, layout_column_spacing;
@@ -210,6 +226,10 @@ protected:
     virtual void DoFetchName(TsStringRef &r_name) = 0;
     virtual void DoFetchSettings(void *&r_bytes, uindex_t &r_size) = 0;
     virtual void DoResync() = 0;
+    // Runs the printer or page setup dialog: 0 accepted, 1 cancelled, 2
+    // the dialog cannot be opened (the default: the device has none).
+    virtual TsPrinterDialogResult DoPrinterSetup(bool p_as_sheet) { return kTsPrinterDialogResultUnavailable; }
+    virtual TsPrinterDialogResult DoPageSetup(bool p_as_sheet) { return kTsPrinterDialogResultUnavailable; }
     // Starts a job named [p_job_name] and gives out its device.
     virtual TsPrinterResult DoBeginPrint(TsStringRef p_job_name, TsPrinterDevice *&r_device) = 0;
     // Finishes the job of [p_device] and frees the device.

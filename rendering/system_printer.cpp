@@ -11,6 +11,7 @@
 
 #include "rendering/system_printer.h"
 
+#include "rendering/hooks.h"
 #include "rendering/pdf_printer.h"
 #include "script/dictionary.h"
 
@@ -199,19 +200,10 @@ TsPrinterOrientation TsCupsOrientationFromCode(const char *p_code)
 constexpr uint32_t kTsCupsKeyName = 0x4E4D4541;     // "NMEA"
 constexpr uint32_t kTsCupsKeySettings = 0x4C585053; // "LXPS"
 
-// The settings a blob carries, read back into the printer on selection.
-struct TsCupsSettings
-{
-    int32_t page_width = 612, page_height = 792;
-    uint32_t orientation = 0;
-    double page_scale = 1.0;
-    uint32_t copies = 1;
-    bool collate = false;
-    uint32_t duplex = 0;
-    bool color = true;
-};
 
-std::string TsCupsSettingsFormat(const TsCupsSettings &p_settings)
+} // namespace
+
+std::string TsSystemPrinterSettingsFormat(const TsSystemPrinterSettings &p_settings)
 {
     char t_text[256];
     snprintf(t_text, sizeof(t_text), "paper=%dx%d\norientation=%u\nscale=%.17g\ncopies=%u\ncollate=%d\nduplex=%u\ncolor=%d\n",
@@ -220,9 +212,7 @@ std::string TsCupsSettingsFormat(const TsCupsSettings &p_settings)
     return t_text;
 }
 
-// Reads the settings lines of [p_text]; false for a line of an unknown key
-// or a value out of its range, so that a damaged blob is refused whole.
-bool TsCupsSettingsParse(const char *p_text, uint32_t p_length, TsCupsSettings &r_settings)
+bool TsSystemPrinterSettingsParse(const char *p_text, uint32_t p_length, TsSystemPrinterSettings &x_settings)
 {
     std::string t_text(p_text, p_length);
     size_t t_start = 0;
@@ -233,6 +223,8 @@ bool TsCupsSettingsParse(const char *p_text, uint32_t p_length, TsCupsSettings &
             return false; // every line ends with a line feed
         std::string t_line = t_text.substr(t_start, t_end - t_start);
         t_start = t_end + 1;
+        if (t_line.find('\0') != std::string::npos)
+            return false; // the values below are read as C strings
         size_t t_equals = t_line.find('=');
         if (t_equals == std::string::npos)
             return false;
@@ -248,8 +240,8 @@ bool TsCupsSettingsParse(const char *p_text, uint32_t p_length, TsCupsSettings &
             long t_height = strtol(t_second, &t_rest, 10);
             if (t_rest == t_second || *t_rest != '\0' || t_width < 1 || t_width > 65535 || t_height < 1 || t_height > 65535)
                 return false;
-            r_settings.page_width = int32_t(t_width);
-            r_settings.page_height = int32_t(t_height);
+            x_settings.page_width = int32_t(t_width);
+            x_settings.page_height = int32_t(t_height);
             continue;
         }
         if (t_key == "scale")
@@ -257,27 +249,30 @@ bool TsCupsSettingsParse(const char *p_text, uint32_t p_length, TsCupsSettings &
             double t_scale = strtod(t_value, &t_rest);
             if (t_rest == t_value || *t_rest != '\0' || !(t_scale > 0 && t_scale < 1000))
                 return false;
-            r_settings.page_scale = t_scale;
+            x_settings.page_scale = t_scale;
             continue;
         }
         unsigned long t_number = strtoul(t_value, &t_rest, 10);
         if (t_rest == t_value || *t_rest != '\0' || *t_value == '-')
             return false;
         if (t_key == "orientation" && t_number <= 3)
-            r_settings.orientation = uint32_t(t_number);
+            x_settings.orientation = uint32_t(t_number);
         else if (t_key == "copies" && t_number >= 1 && t_number <= 9999)
-            r_settings.copies = uint32_t(t_number);
+            x_settings.copies = uint32_t(t_number);
         else if (t_key == "collate" && t_number <= 1)
-            r_settings.collate = t_number != 0;
+            x_settings.collate = t_number != 0;
         else if (t_key == "duplex" && t_number <= 2)
-            r_settings.duplex = uint32_t(t_number);
+            x_settings.duplex = uint32_t(t_number);
         else if (t_key == "color" && t_number <= 1)
-            r_settings.color = t_number != 0;
+            x_settings.color = t_number != 0;
         else
             return false;
     }
     return true;
 }
+
+namespace
+{
 
 // [SECTION] Printer
 
@@ -329,8 +324,8 @@ protected:
         const char *t_chars = t_name.getstring();
         if (t_name.getlength() == 0 || memchr(t_chars, '\0', t_name.getlength()) == nullptr)
             return false;
-        TsCupsSettings t_settings;
-        if (!TsCupsSettingsParse(t_lines.getstring(), t_lines.getlength(), t_settings))
+        TsSystemPrinterSettings t_settings;
+        if (!TsSystemPrinterSettingsParse(t_lines.getstring(), t_lines.getlength(), t_settings))
             return false;
         return Select(t_chars, &t_settings);
     }
@@ -348,7 +343,7 @@ protected:
         r_size = 0;
         if (!m_valid)
             return;
-        TsCupsSettings t_settings;
+        TsSystemPrinterSettings t_settings;
         t_settings.page_width = page_width;
         t_settings.page_height = page_height;
         t_settings.orientation = uint32_t(page_orientation);
@@ -357,7 +352,7 @@ protected:
         t_settings.collate = job_collate;
         t_settings.duplex = job_duplex;
         t_settings.color = job_color;
-        std::string t_lines = TsCupsSettingsFormat(t_settings);
+        std::string t_lines = TsSystemPrinterSettingsFormat(t_settings);
         TsDictionary t_blob;
         void *t_bytes = nullptr;
         uint32_t t_size = 0;
@@ -413,6 +408,9 @@ protected:
         SetDeviceRectangle(t_rect);
         SetDeviceFeatures(t_features);
     }
+
+    TsPrinterDialogResult DoPrinterSetup(bool p_as_sheet) override { return RunDialog(kTsPrinterDialogKindPrinter, p_as_sheet); }
+    TsPrinterDialogResult DoPageSetup(bool p_as_sheet) override { return RunDialog(kTsPrinterDialogKindPageSetup, p_as_sheet); }
 
     TsPrinterResult DoBeginPrint(TsStringRef p_job_name, TsPrinterDevice *&r_device) override
     {
@@ -498,7 +496,7 @@ private:
     // reads its defaults, or [p_settings] when given, into the engine's
     // settings. False, with nothing changed, for a name the service does not
     // know.
-    bool Select(const char *p_name, const TsCupsSettings *p_settings)
+    bool Select(const char *p_name, const TsSystemPrinterSettings *p_settings)
     {
         const TsCupsFunctions *t_cups = TsCupsLoad();
         TsCupsDests t_dests(t_cups);
@@ -507,7 +505,7 @@ private:
             return false;
         m_valid = true;
         m_name = t_dest != nullptr ? t_dest->name : "";
-        TsCupsSettings t_settings;
+        TsSystemPrinterSettings t_settings;
         if (p_settings != nullptr)
             t_settings = *p_settings;
         else if (t_dest != nullptr)
@@ -569,6 +567,69 @@ private:
         (void)SetJobRanges(0, nullptr); // all pages: no allocation
         SetDeviceOutput(kTsPrinterOutputTypeDevice, nullptr);
         return true;
+    }
+
+    // Shows the system dialog of [p_kind] over the current settings and
+    // takes what the user accepted: the printer dialog's queue, options
+    // and output file, the page setup dialog's paper and orientation.
+    TsPrinterDialogResult RunDialog(TsPrinterDialogKind p_kind, bool p_as_sheet)
+    {
+        if (!m_valid || Tsprinterrundialoghook == nullptr)
+            return kTsPrinterDialogResultUnavailable;
+        TsPrinterDialogSettings t_settings = {};
+        snprintf(t_settings.printer, sizeof(t_settings.printer), "%s", m_name.c_str());
+        if (GetDeviceOutputType() == kTsPrinterOutputTypeFile && GetDeviceOutputLocation() != nullptr)
+        {
+            char *t_location = nullptr;
+            if (TsStringConvertToUTF8String(GetDeviceOutputLocation(), t_location))
+                snprintf(t_settings.output_file, sizeof(t_settings.output_file), "%s", t_location);
+            TsMemoryDeallocate(t_location);
+        }
+        t_settings.copies = job_copies;
+        t_settings.collate = job_collate;
+        t_settings.duplex = job_duplex;
+        t_settings.orientation = uint32_t(page_orientation);
+        t_settings.paper_width = page_width;
+        t_settings.paper_height = page_height;
+        t_settings.scale = page_scale;
+        uint32_t t_state = Tsprinterrundialoghook(p_kind, p_as_sheet, t_settings);
+        if (t_state == 1)
+            return kTsPrinterDialogResultUnavailable;
+        if (t_state != 2)
+            return kTsPrinterDialogResultCancelled;
+        TsSystemPrinterSettings t_chosen;
+        t_chosen.page_width = t_settings.paper_width >= 1 && t_settings.paper_width <= 65535 ? t_settings.paper_width : page_width;
+        t_chosen.page_height = t_settings.paper_height >= 1 && t_settings.paper_height <= 65535 ? t_settings.paper_height : page_height;
+        t_chosen.orientation = t_settings.orientation <= 3 ? t_settings.orientation : uint32_t(page_orientation);
+        if (p_kind == kTsPrinterDialogKindPageSetup)
+        {
+            page_width = t_chosen.page_width;
+            page_height = t_chosen.page_height;
+            page_orientation = TsPrinterOrientation(t_chosen.orientation);
+            return kTsPrinterDialogResultDone;
+        }
+        t_chosen.page_scale = t_settings.scale > 0 && t_settings.scale < 1000 ? t_settings.scale : page_scale;
+        t_chosen.copies = t_settings.copies >= 1 ? t_settings.copies : 1;
+        t_chosen.collate = t_settings.collate;
+        t_chosen.duplex = t_settings.duplex <= 2 ? t_settings.duplex : 0;
+        t_chosen.color = job_color;
+        t_settings.printer[sizeof(t_settings.printer) - 1] = '\0';
+        t_settings.output_file[sizeof(t_settings.output_file) - 1] = '\0';
+        // A queue the service does not know (the dialog's own file
+        // printer) keeps the current queue; the choice is still taken.
+        if (!Select(t_settings.printer, &t_chosen))
+            (void)Select(m_name.c_str(), &t_chosen);
+        if (t_settings.output_file[0] != '\0')
+        {
+            TsStringRef t_path = nullptr;
+            if (TsStringCreateWithBytes(reinterpret_cast<const uint8_t *>(t_settings.output_file), uindex_t(strlen(t_settings.output_file)),
+                                        kTsStringEncodingUTF8, false, t_path))
+            {
+                SetDeviceOutput(kTsPrinterOutputTypeFile, t_path);
+                TsValueRelease(t_path);
+            }
+        }
+        return kTsPrinterDialogResultDone;
     }
 
     // Hands the job's finished file to the queue with the job's options.

@@ -902,13 +902,17 @@ static void TsRepeatRunWith(TsExecContext &ctxt, TsVarref *p_loopvar, TsStatemen
 {
     bool t_room = TsScriptStackHasRoom();
     bool t_done = false;
+    // A handler's plain local is the same variable through the whole loop:
+    // it is found once.
+    bool t_local = p_loopvar->isplainlocal();
+    TsVariable *t_local_variable = t_local ? p_loopvar->plainvar(ctxt) : nullptr;
     while (!t_done)
     {
         // The variable is read afresh each pass, so the body may move it; a
         // plain variable still holding the number the last pass stored is
         // read directly.
         double t_value;
-        TsVariable *t_variable = p_loopvar->plainvar(ctxt);
+        TsVariable *t_variable = t_local ? t_local_variable : p_loopvar->plainvar(ctxt);
         if (__builtin_expect(t_variable == nullptr || !t_variable->getdouble(t_value), 0) &&
             !ctxt.TryToEvaluateExpressionAsDouble(p_loopvar, p_line, p_column, kTsExecErrorRepeatWithVariable, t_value))
             return;
@@ -933,7 +937,7 @@ static void TsRepeatRunWith(TsExecContext &ctxt, TsVarref *p_loopvar, TsStatemen
         }
         if (__builtin_expect(t_variable != nullptr, 1))
         {
-            if (!t_variable->setdouble(ctxt, t_next) || ctxt.HasError())
+            if (!t_variable->setdoubleplainly(t_next) && (!t_variable->setdouble(ctxt, t_next) || ctxt.HasError()))
             {
                 ctxt.LegacyThrow(kTsExecErrorRepeatWithVariable);
                 return;

@@ -67,7 +67,12 @@ public:
     void SetExecStat(Exec_stat p_stat) { m_stat = p_stat; }
     // In error when the status is 0 (error), 10 (not handled) or 11 (not
     // found); every other status counts as success.
-    bool HasError() const { return m_stat == ES_ERROR || m_stat == ES_NOT_HANDLED || m_stat == ES_NOT_FOUND; }
+    // (One test of a bit of a mask: every statement and operand asks.)
+    bool HasError() const
+    {
+        constexpr uint32_t kErrorStatuses = (1u << ES_ERROR) | (1u << ES_NOT_HANDLED) | (1u << ES_NOT_FOUND);
+        return ((kErrorStatuses >> (uint32_t(m_stat) & 31)) & 1) != 0;
+    }
     // Makes the context normal again after a failure its caller has dealt with.
     void IgnoreLastError() { m_stat = ES_NORMAL; }
 

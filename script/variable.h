@@ -211,6 +211,19 @@ public:
         t_value.type = kTsExecValueTypeDouble;
         return give_value(ctxt, t_value, static_cast<const TsArrayKey *>(nullptr), 0, kTsVariableSettingStyleReplace);
     }
+    // setdouble for a variable holding a scalar that nothing mirrors or
+    // watches, the loops' and counting commands' common case, with nothing
+    // to synchronise: true when stored so; false, with nothing done,
+    // otherwise (setdouble then does it all).
+    bool setdoubleplainly(double p_number)
+    {
+        if (m_value.type < kTsExecValueTypeUInt || (m_flags & (kTsVariableFlagEnvironment | kTsVariableFlagMessageBox)) != 0 ||
+            Tsnwatchedvars != 0)
+            return false;
+        m_value.double_value = p_number;
+        m_value.type = kTsExecValueTypeDouble;
+        return true;
+    }
     // Appends (after) or prepends (before) [p_value]: as data when it is data
     // and the target can hold data, otherwise as text.
     bool modify(TsExecContext &ctxt, TsValueRef p_value, const TsArrayKey *p_path, uindex_t p_count, TsVariableSettingStyle p_style);

@@ -133,6 +133,10 @@ public:
     }
     // Whether the reference is plain: no subscripts, no parameter.
     bool isplain() const { return (m_flags & (kTsVarrefParameter | kTsVarrefSubscriptCountMask)) == 0; }
+    // Whether the reference is a plain local of its handler: plainvar then
+    // answers the same variable all through one run of the handler (a run
+    // nested in it installs its own locals and puts these back).
+    bool isplainlocal() const { return isplain() && m_handler != nullptr; }
     TsVarref *getrootvarref() override { return this; }
     // Whether [p_other] names the same root variable.
     bool rootmatches(TsVarref *p_other) const;

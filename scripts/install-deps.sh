@@ -9,6 +9,8 @@ PACKAGES="build-essential cmake ninja-build ccache pkg-config python3 python3-pi
   libfontconfig-dev fonts-dejavu-core libharfbuzz-bin libssl-dev openssl libx11-dev xvfb xauth
   libgtk-3-dev xdotool xclip x11-utils libxtst-dev liblcms2-dev zip unzip bsdiff gzip
   libpng-dev libjpeg62-turbo-dev libgif-dev python3-pil libjpeg-turbo-progs python3-gi"
+# The screen-change tests resize an Xephyr screen inside Xvfb with xrandr.
+PACKAGES="$PACKAGES x11-xserver-utils xserver-xephyr"
 # Sound through GStreamer (the media module); the sound tests read what was
 # played with sox.
 PACKAGES="$PACKAGES libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev gstreamer1.0-plugins-base

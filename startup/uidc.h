@@ -351,6 +351,10 @@ public:
     // After the raiseWindows setting changed.
     virtual void enactraisewindows() {}
 
+    // After the cursor lock was released: the pointer shows the cursor of
+    // what it is over again. The bare screen shows no pointer.
+    virtual void cursorunlocked() {}
+
     // [SECTION] Clipboard
     // The bare screen has no system clipboard: it owns none, hands none out
     // and takes none.

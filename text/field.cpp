@@ -521,7 +521,7 @@ void TsField::appendcarddata(TsCdata *p_data)
     TsRingAppend(m_fdata, p_data);
 }
 
-TsParagraph *TsField::resolveparagraphs(uint32_t p_part)
+TsParagraph *TsField::resolveparagraphs(uint32_t p_part, bool p_adopt)
 {
     bool t_shared = (m_flags & kTsFieldFlagSharedText) != 0;
     if (m_open_count != 0 && m_paragraphs != nullptr && (p_part == 0 || t_shared))
@@ -535,7 +535,7 @@ TsParagraph *TsField::resolveparagraphs(uint32_t p_part)
         return m_paragraphs;
     TsParagraph *t_pgs = ParagraphsOf(t_record, this);
     TsParagraph *t_pg = t_pgs;
-    if (t_pg != nullptr)
+    if (t_pg != nullptr && p_adopt)
         do
         {
             t_pg->setparent(this);

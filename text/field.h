@@ -206,8 +206,10 @@ public:
     // [p_create].
     TsCdata *getcarddata(TsCdata *&x_ring, uint32_t p_id, bool p_create);
     TsCdata *getcarddata() const override { return m_fdata; }
-    // The paragraphs of a card's text (the open list where that is it).
-    TsParagraph *resolveparagraphs(uint32_t p_part);
+    // The paragraphs of a card's text (the open list where that is it),
+    // each taking the field as its parent unless [p_adopt] is false (the
+    // caller then gives each paragraph it reaches the field as parent).
+    TsParagraph *resolveparagraphs(uint32_t p_part, bool p_adopt = true);
     void *getdata(uint32_t p_part, bool p_copy) override;
     void replacedata(void *&x_data, uint32_t p_part) override;
     void compactdata() override;

@@ -163,7 +163,9 @@ bool TsField::find(TsExecContext &ctxt, uint32_t p_part, TsFieldFindMode p_mode,
     // A card the field holds no text for has nothing to find.
     if (getcarddata(m_fdata, t_id, false) == nullptr)
         return false;
-    TsParagraph *t_list = resolveparagraphs(p_part);
+    // Each paragraph takes the field as its parent as the search reaches
+    // it: a match near the start of a long text walks no further.
+    TsParagraph *t_list = resolveparagraphs(p_part, false);
     if (t_list == nullptr)
         return false;
 
@@ -182,6 +184,7 @@ bool TsField::find(TsExecContext &ctxt, uint32_t p_part, TsFieldFindMode p_mode,
     TsStringOptions t_options = ctxt.GetStringComparisonType();
     for (;;)
     {
+        t_pg->setparent(this);
         TsStringRef t_text = t_pg->GetInternalStringRef();
         int32_t t_length = t_pg->gettextlength();
         int32_t t_at = t_from;

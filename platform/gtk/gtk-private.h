@@ -110,5 +110,10 @@ uint32_t TsGtkEndFileDialog(TsPlatformDialog *p_dialog, TsStringRef &r_paths, Ts
 bool TsGtkBeginColorDialog(TsStringRef p_title, const TsColor &p_initial, TsPlatformDialog *&r_dialog);
 uint32_t TsGtkEndColorDialog(TsPlatformDialog *p_dialog, TsColor &r_color);
 void TsGtkCancelDialog(TsPlatformDialog *p_dialog);
+// The printer and page setup dialogs (gtk_print_dialogs.cpp).
+bool TsGtkBeginPrintDialog(TsPrinterDialogKind p_kind, TsPlatformWindow *p_owner, const TsPrinterDialogSettings &p_settings,
+                           TsPlatformPrintDialog *&r_dialog);
+uint32_t TsGtkEndPrintDialog(TsPlatformPrintDialog *p_dialog, TsPrinterDialogSettings &x_settings);
+void TsGtkCancelPrintDialog(TsPlatformPrintDialog *p_dialog);
 
 #endif

@@ -540,6 +540,23 @@ private:
 
 DesktopServices s_desktop_services;
 
+// A screen resized, or a monitor added or taken away: the engine reads its
+// displays again once for the signals of one change.
+guint s_screen_change_source = 0;
+
+gboolean SendScreenChanged(gpointer)
+{
+    s_screen_change_source = 0;
+    TsPlatformCallbackSendScreenParametersChanged();
+    return G_SOURCE_REMOVE;
+}
+
+void OnScreenChanged(GdkScreen *, gpointer)
+{
+    if (s_screen_change_source == 0)
+        s_screen_change_source = g_idle_add(SendScreenChanged, nullptr);
+}
+
 bool Initialize()
 {
     s_desktop_services.Choose();
@@ -557,12 +574,20 @@ bool Initialize()
         XSetIOErrorHandler(OnDisplayLost);
     g_signal_connect(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD), "owner-change", G_CALLBACK(TsGtkPasteboardOnOwnerChange),
                      &s_clipboard);
+    GdkScreen *t_screen = gdk_display_get_default_screen(t_display);
+    g_signal_connect(t_screen, "size-changed", G_CALLBACK(OnScreenChanged), nullptr);
+    g_signal_connect(t_screen, "monitors-changed", G_CALLBACK(OnScreenChanged), nullptr);
     Tsthemerenderer = TsGtkGetThemeRenderer();
     return true;
 }
 
 void Finalize()
 {
+    g_signal_handlers_disconnect_by_func(gdk_display_get_default_screen(gdk_display_get_default()),
+                                         reinterpret_cast<gpointer>(OnScreenChanged), nullptr);
+    if (s_screen_change_source != 0)
+        g_source_remove(s_screen_change_source);
+    s_screen_change_source = 0;
     Tsthemerenderer = nullptr;
     TsGtkMenubarChanged(nullptr);
     TsGtkIconMenuChanged(nullptr);
@@ -595,6 +620,7 @@ const TsPlatformBackend s_backend = {
     TsGtkTrackScreenArea,
     TsGtkCreateSelection, TsGtkSetDragImage,
     TsGtkCancelDialog,
+    TsGtkBeginPrintDialog, TsGtkEndPrintDialog, TsGtkCancelPrintDialog,
 };
 }
 

@@ -4,6 +4,9 @@
 
 #include "unicode_support.h"
 
+#include <cctype>
+#include <string>
+
 using namespace unicode_test;
 
 namespace
@@ -184,6 +187,54 @@ TEST(StringCompare, Searching)
     EXPECT_TRUE(TsStringFind(t_decomposed, TsRangeMake(0, 4), t_acute, kNormalised, &t_found));
     EXPECT_EQ(t_found.offset, 1u);
     EXPECT_EQ(t_found.length, 2u);
+}
+
+// Caseless search of native text finds the first letter of the needle in
+// either case by blocks of bytes: at every length of text and place of the
+// match (block edges and the short tail included), with decoys that share
+// the first letter, the answer is that of a plain lowercase comparison.
+TEST(StringCompare, CaselessNativeSearchAtEveryPlace)
+{
+    const std::string t_needle = "ZeBra";
+    TsAutoStringRef t_needle_string(Native("zebRA"));
+    for (bool t_decoys : {false, true})
+    {
+        for (size_t t_length = 1; t_length <= 70; t_length++)
+            for (size_t t_at = 0; t_at <= t_length; t_at++)
+            {
+                // Decoys: a lone "z" and "Zeb" before the match, dots elsewhere.
+                std::string t_text(t_length, '.');
+                for (size_t i = 0; t_decoys && i + 3 < t_at; i += 7)
+                    t_text[i] = (i / 7) % 2 == 0 ? 'z' : 'Z';
+                if (t_decoys && t_at >= 4)
+                    t_text.replace(t_at - 4, 3, "Zeb");
+                bool t_fits = t_at + t_needle.size() <= t_length;
+                if (t_fits)
+                    t_text.replace(t_at, t_needle.size(), t_needle);
+                std::string t_lower = t_text;
+                for (char &c : t_lower)
+                    c = char(std::tolower(static_cast<unsigned char>(c)));
+                size_t t_expected = t_lower.find("zebra");
+                TsAutoStringRef t_string(Native(t_text.c_str()));
+                for (size_t t_from : {size_t(0), size_t(1), t_at})
+                {
+                    if (t_from > t_length)
+                        continue;
+                    size_t t_want = t_lower.find("zebra", t_from);
+                    TsRange t_found = {0, 0};
+                    bool t_hit = TsStringFind(t_string, TsRangeMake(uindex_t(t_from), uindex_t(t_length - t_from)),
+                                              t_needle_string, kCaseless, &t_found);
+                    ASSERT_EQ(t_hit, t_want != std::string::npos) << t_text << " from " << t_from;
+                    if (t_hit)
+                        ASSERT_EQ(t_found.offset, uindex_t(t_want)) << t_text << " from " << t_from;
+                }
+                uindex_t t_index = 0;
+                bool t_hit = TsStringFirstIndexOf(t_string, t_needle_string, 0, kCaseless, t_index);
+                ASSERT_EQ(t_hit, t_expected != std::string::npos) << t_text;
+                if (t_hit)
+                    ASSERT_EQ(t_index, uindex_t(t_expected)) << t_text;
+            }
+    }
 }
 
 TEST(StringCompare, Dividing)

@@ -367,6 +367,35 @@ on socketError pSocket, pError
 end socketError
 ''', 'accept:\nlistener:not supported\nclient LISTEN_PORT\nerror true true\n'),
 
+    ('a secure listener with verification has no certificate to present either', r'''
+on startUp
+  accept secure connections on port LISTEN_PORT with message "newClient" with verification
+  put "accept:" & the result
+end startUp
+on newClient pSocket, pListener
+  put "client" && pListener
+end newClient
+on socketError pSocket, pError
+  put "error" && (pSocket begins with "127.0.0.1:") && (pError is not empty)
+  close socket pSocket
+  close socket "LISTEN_PORT"
+end socketError
+''', 'accept:\nclient LISTEN_PORT\nerror true true\n'),
+
+    ('the verification clause of accept', r'''
+on startUp
+  put "with verification" into tForms[1]
+  put "without verification" into tForms[2]
+  put "with verify" into tForms[3]
+  put "without certificates" into tForms[4]
+  create button "b"
+  repeat with i = 1 to 4
+    set the script of button "b" to "on x" & return & "accept secure connections on port LISTEN_PORT with message m" && tForms[i] & return & "end x"
+    put tForms[i] & ":" && item 1 of line 1 of the result
+  end repeat
+end startUp
+''', 'with verification: \nwithout verification: \nwith verify: 259\nwithout certificates: 259\n'),
+
     ('a peer answering the handshake with garbage', r'''
 on startUp
   set the sslCertificates to "CA_FILE"

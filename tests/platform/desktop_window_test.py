@@ -10,11 +10,27 @@ when set to none; clicks on it send mouseDownInBackdrop and
 mouseUpInBackdrop with the button, clicks on the stack do not. A stack
 whose windowShape is an image transparent in its right half shows, without
 a frame, only its left half, the stack beneath showing and taking the
-clicks in the right half; an opaque image gives a rectangular window.
+clicks in the right half; an opaque image gives a rectangular window. A
+field in the family of a font file that no font list has takes the file's
+glyphs as soon as it is loaded (as wide as hb-shape measures them, its ink
+as wide and as dark as hb-view draws it) and loses them when unloaded;
+fontNames and fontFilesInUse follow. A locked cursor stays as it was over
+a field until it is unlocked, by command or property, when the pointer
+shows the cursor of what it is over at once (read with XFixes). On an
+Xephyr screen inside Xvfb (whose own screen keeps its size), xrandr's
+resizes each send one desktopChanged, with the new screenRect. Radio
+buttons of the engine's Macintosh look show the pictures of their state,
+plain, hilited and pressed, found pixel for pixel in the window. Setting
+the colors or the patterns of a card or of a stack as a whole redraws the
+window as the setters of single slots do.
 Scripts write what they see to a log.
 """
+import ctypes
+import json
+import math
 import os
 import shutil
+import subprocess
 import sys
 import time
 import unittest
@@ -24,9 +40,9 @@ from engine_display import DisplayTestCase, arguments, place, read, requires, wa
 ENGINE, MAKE_STACK, TOOLS, WORK = arguments()
 
 try:
-    from PIL import ImageGrab
+    from PIL import Image, ImageGrab
 except ImportError:  # the interpreter has no PIL: the cases fail
-    ImageGrab = None
+    Image = ImageGrab = None
 
 NOTE = '''on note pText
   open file "%(log)s" for binary append
@@ -255,6 +271,402 @@ end mouseUp
         self.click(350, 250)
         self.assertTrue(wait_for(lambda: len(self.lines('up')) >= 3), read(self.log))
         self.assertEqual(self.lines('up')[2], 'up Shaped')
+
+    # [SECTION] Font files
+
+    # A field in the family of a font file no font list has: DejaVu Sans
+    # Mono renamed, so that only the file loaded names it.
+    FONTS = '''on startUp
+  set the rect of this stack to 100,100,500,300
+  set the label of this stack to "Fonts"
+end startUp
+on openStack
+  set the showBorder of this card to false
+  set the backgroundColor of this card to "255,255,255"
+  create field "F"
+  set the rect of field "F" to 10,10,390,60
+  set the showBorder of field "F" to false
+  set the opaque of field "F" to false
+  set the textFont of field "F" to "Qzpfix Sans Mono"
+  set the textSize of field "F" to 20
+  set the textColor of field "F" to "0,0,0"
+  put "iiiiiiii" into field "F"
+  tell "ready"
+end openStack
+on tell pWhat
+  note pWhat && (the fontNames contains "Qzpfix") && the formattedWidth of line 1 of field "F" && "[" & the fontFilesInUse & "]"
+end tell
+on mouseUp
+  if the fontFilesInUse is empty then
+    start using font file "FONT" globally
+    put the result into tResult
+    start using font file "FONT" globally
+    tell "loaded" && "[" & tResult & the result & "]"
+  else
+    stop using font file "FONT"
+    tell "unloaded" && "[" & the result & "]"
+  end if
+end mouseUp
+'''
+
+    def ink_columns(self, image, box):
+        """The first and last columns of [box] of [image] holding a dark
+        pixel, and how many dark pixels there are."""
+        left, top, right, bottom = box
+        columns = [x for x in range(left, right) if any(sum(image.getpixel((x, y))[:3]) < 300 for y in range(top, bottom))]
+        dark = sum(1 for x in range(left, right) for y in range(top, bottom) if sum(image.getpixel((x, y))[:3]) < 300)
+        return (columns[0], columns[-1], dark) if columns else (None, None, 0)
+
+    @requires(shutil.which('hb-shape') and shutil.which('hb-view'), 'needs hb-shape and hb-view')
+    def test_a_font_file_loaded_is_used_by_a_field_at_once(self):
+        folder = os.path.join(WORK, 'fonts-data')
+        os.makedirs(folder, exist_ok=True)
+        font = os.path.join(folder, 'qzpfix.ttf')
+        with open('/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf', 'rb') as source:
+            data = source.read()
+        data = data.replace(b'DejaVu', b'Qzpfix').replace('DejaVu'.encode('utf-16-be'), 'Qzpfix'.encode('utf-16-be'))
+        with open(font, 'wb') as out:
+            out.write(data)
+        shaped = subprocess.run(['hb-shape', '--font-size=2000', '--output-format=json', font, 'iiiiiiii'],
+                                capture_output=True, timeout=60, check=True)
+        width = sum(glyph['ax'] for glyph in json.loads(shaped.stdout)) / 100
+        picture = os.path.join(folder, 'glyphs.png')
+        subprocess.run(['hb-view', '--font-size=20', '--margin=0', '--output-format=png', '-o', picture, font,
+                        'iiiiiiii'], capture_output=True, timeout=60, check=True)
+        glyphs = Image.open(picture).convert('RGB')
+        first, last, dark = self.ink_columns(glyphs, (0, 0) + glyphs.size)
+
+        self.start_stack('fonts', self.FONTS.replace('FONT', font))
+        before = self.lines('ready')[0].split()
+        self.assertEqual(before[1], 'false')
+        # Before: another family's narrower glyphs.
+        self.assertGreater(abs(float(before[2]) - width), 20, before)
+        field = (110, 110, 490, 160)
+        self.click(300, 250)
+        self.assertTrue(wait_for(lambda: self.lines('loaded')), read(self.log))
+        loaded = self.lines('loaded')[0]
+        self.assertTrue(loaded.startswith('loaded [] true '), loaded)
+        self.assertLessEqual(abs(float(loaded.split()[3]) - width), 1, (loaded, width))
+        self.assertTrue(loaded.endswith('[%s]' % font), loaded)
+        # The field's glyphs on the screen: as wide and as dark as
+        # HarfBuzz draws them from the file.
+        time.sleep(0.5)
+        image = self.settled(*field[:2], field[2] - field[0], field[3] - field[1])
+        f_first, f_last, f_dark = self.ink_columns(image, (0, 0) + image.size)
+        self.assertIsNotNone(f_first)
+        self.assertLessEqual(abs((f_last - f_first) - (last - first)), 2, ((f_first, f_last), (first, last)))
+        self.assertLessEqual(abs(f_dark - dark), max(6, dark // 5), (f_dark, dark))
+        # Unloaded: gone from the font names and from the field.
+        self.click(300, 250)
+        self.assertTrue(wait_for(lambda: self.lines('unloaded')), read(self.log))
+        unloaded = self.lines('unloaded')[0].split()
+        self.assertEqual(unloaded[:3], ['unloaded', '[]', 'false'], unloaded)
+        self.assertEqual(unloaded[3], before[2])
+        self.assertEqual(unloaded[4], '[]')
+
+    # [SECTION] The cursor lock
+
+    # The stack runs the commands the test writes to a file, one at a time.
+    CURSORS = '''on startUp
+  set the rect of this stack to 100,100,500,300
+  set the label of this stack to "Cursors"
+end startUp
+on openStack
+  set the showBorder of this card to false
+  create field "F"
+  set the rect of field "F" to 200,10,390,190
+  put "Some text" into field "F"
+  send "poll" to me in 100 milliseconds
+  note "ready"
+end openStack
+on poll
+  if there is a file "%(commands)s" then
+    open file "%(commands)s" for read
+    read from file "%(commands)s" until eof
+    put it into tCommand
+    close file "%(commands)s"
+    delete file "%(commands)s"
+    do tCommand
+    note "done" && tCommand
+  end if
+  send "poll" to me in 100 milliseconds
+end poll
+'''
+
+    def command(self, text):
+        """Has the stack run [text] and waits until it has."""
+        done = len(self.lines('done'))
+        with open(self.commands + '.new', 'w') as out:
+            out.write(text)
+        os.rename(self.commands + '.new', self.commands)
+        self.assertTrue(wait_for(lambda: len(self.lines('done')) > done), read(self.log))
+
+    def cursor(self):
+        """The cursor the X server shows now, by its picture (XFixes)."""
+        display = X11.XOpenDisplay(self.display.encode())
+        self.assertTrue(display)
+        try:
+            image = XFIXES.XFixesGetCursorImage(display)
+            self.assertTrue(image)
+            shown = image.contents
+            picture = (shown.width, shown.height, shown.xhot, shown.yhot,
+                       tuple(shown.pixels[i] & 0xFFFFFFFF for i in range(shown.width * shown.height)))
+            X11.XFree(image)
+            return picture
+        finally:
+            X11.XCloseDisplay(display)
+
+    def steady_cursor(self):
+        """The cursor once it has stayed the same for a moment."""
+        time.sleep(0.3)
+        previous = self.cursor()
+        end = time.monotonic() + 10
+        while time.monotonic() < end:
+            time.sleep(0.2)
+            now = self.cursor()
+            if now == previous:
+                return now
+            previous = now
+        return previous
+
+    def move(self, x, y):
+        self.client('xdotool', 'mousemove', str(x), str(y))
+        return self.steady_cursor()
+
+    def test_a_locked_cursor_stays_until_it_is_unlocked(self):
+        self.commands = os.path.join(WORK, 'cursors-commands.txt')
+        if os.path.exists(self.commands):
+            os.remove(self.commands)
+        self.CURSORS_SCRIPT = self.CURSORS.replace('%(commands)s', self.commands)
+        self.start_stack('cursors', self.CURSORS_SCRIPT)
+        card = self.move(150, 200)
+        field = self.move(400, 200)
+        self.assertNotEqual(card, field)
+        self.assertEqual(self.move(150, 200), card)
+        # Locked over the card: the field's cursor does not show.
+        self.command('lock cursor')
+        self.assertEqual(self.move(400, 200), card)
+        # Unlocked: the cursor of what the pointer is over, at once.
+        self.command('unlock cursor')
+        self.assertEqual(self.steady_cursor(), field)
+        # The property does the same.
+        self.command('set the lockCursor to true')
+        self.assertEqual(self.move(150, 200), field)
+        self.command('set the lockCursor to false')
+        self.assertEqual(self.steady_cursor(), card)
+
+    # [SECTION] The Macintosh look's radio buttons
+
+    RADIOS = '''on startUp
+  set the rect of this stack to 100,100,400,250
+  set the label of this stack to "Radios"
+end startUp
+on openStack
+  set the lookAndFeel to "Macintosh"
+  set the showBorder of this card to false
+  set the backgroundColor of this card to "0,255,0"
+  repeat for each item tName in "R1,R2"
+    create button tName
+    set the style of button tName to "radioButton"
+    set the autoArm of button tName to false
+    set the label of button tName to empty
+  end repeat
+  set the rect of button "R1" to 20,20,140,50
+  set the rect of button "R2" to 20,80,140,110
+  set the hilite of button "R2" to true
+  send "ready" to me in 300 milliseconds
+end openStack
+on ready
+  note "ready" && the lookAndFeel && the hilite of button "R1" && the hilite of button "R2"
+end ready
+'''
+
+    @staticmethod
+    def radio_picture(pressed, hilited):
+        """The picture of a radio button of the Macintosh look: a ring of
+        diameter 12 about the centre of 16 x 16 pixels, one pixel thick on
+        white, or two thick on grey (0x707070) while pressed, with a black
+        dot of diameter 4 in the middle when hilited; None where clear."""
+        picture = {}
+        for y in range(16):
+            for x in range(16):
+                d = math.hypot(x + 0.5 - 8, y + 0.5 - 8)
+                if hilited and d < 2.5:
+                    picture[(x, y)] = (0, 0, 0)
+                elif d < (4.0 if pressed else 5.0):
+                    picture[(x, y)] = (0x70, 0x70, 0x70) if pressed else (255, 255, 255)
+                elif d < 6.0:
+                    picture[(x, y)] = (0, 0, 0)
+        return picture
+
+    def find_picture(self, image, picture):
+        """The top-left corners in [image] where every pixel of [picture]
+        is found."""
+        found = []
+        for top in range(image.height - 15):
+            for left in range(image.width - 15):
+                if all(image.getpixel((left + x, top + y)) == colour for (x, y), colour in picture.items()):
+                    found.append((left, top))
+        return found
+
+    def test_the_macintosh_radio_buttons_show_their_pictures_in_each_state(self):
+        self.start_stack('radios', self.RADIOS)
+        self.assertIn('ready Macintosh false true', read(self.log))
+        # (The window's content is at 100,100; the buttons' halves there.)
+        plain, hilited = self.radio_picture(False, False), self.radio_picture(False, True)
+        pressed, hilited_pressed = self.radio_picture(True, False), self.radio_picture(True, True)
+        first = self.settled(100, 100, 150, 60)
+        corners = self.find_picture(first, plain)
+        self.assertEqual(len(corners), 1, corners)
+        self.assertEqual(self.find_picture(first, pressed), [])
+        second = self.settled(100, 160, 150, 60)
+        self.assertEqual(len(self.find_picture(second, hilited)), 1)
+        self.assertEqual(self.find_picture(second, plain), [])
+        # Pressed, hilited or not; the clear corners show the card.
+        left, top = corners[0]
+        self.assertEqual(first.getpixel((left, top)), (0, 255, 0))
+        for area, picture in (((100, 100), pressed), ((100, 160), hilited_pressed)):
+            self.client('xdotool', 'mousemove', str(area[0] + 60), str(area[1] + 20 + 15), 'mousedown', '1')
+            time.sleep(0.5)
+            image = self.settled(area[0], area[1], 150, 60)
+            self.client('xdotool', 'mousemove', '390', '240', 'mouseup', '1')
+            time.sleep(0.5)
+            self.assertEqual(self.find_picture(image, picture), [(left, top)], area)
+
+    # [SECTION] All the colours or patterns at once
+
+    SLOTS = '''on startUp
+  set the rect of this stack to 100,100,300,250
+  set the label of this stack to "Slots"
+end startUp
+on openStack
+  set the showBorder of this card to false
+  set the backgroundColor of this card to "255,255,255"
+  create image "Tile"
+  set the width of image "Tile" to 2
+  set the height of image "Tile" to 2
+  put empty into tData
+  repeat 4
+    put numToByte(0) & numToByte(255) & numToByte(255) & numToByte(0) after tData
+  end repeat
+  set the imageData of image "Tile" to tData
+  hide image "Tile"
+  put 0 into sStep
+  send "ready" to me in 300 milliseconds
+end openStack
+local sStep
+on ready
+  note "ready"
+end ready
+on mouseUp
+  add 1 to sStep
+  switch sStep
+    case 1
+      set the colors of this card to return & "255,0,0"
+      break
+    case 2
+      set the backgroundColor of this card to empty
+      set the colors of this stack to return & "0,0,255"
+      break
+    case 3
+      set the patterns of this card to return & the id of image "Tile"
+      break
+  end switch
+  note "step" && sStep && line 2 of the colors of this card && line 2 of the patterns of this card
+end mouseUp
+'''
+
+    def test_the_colors_and_patterns_set_at_once_reach_the_window(self):
+        self.start_stack('slots', self.SLOTS)
+        self.assertTrue(wait_for(lambda: self.pixel(150, 150) == (255, 255, 255)), self.pixel(150, 150))
+        for step, colour in ((1, (255, 0, 0)), (2, (0, 0, 255)), (3, (255, 255, 0))):
+            self.click(200, 200)
+            self.assertTrue(wait_for(lambda: len(self.lines('step')) >= step), read(self.log))
+            self.assertTrue(wait_for(lambda: self.pixel(150, 150) == colour), (step, self.pixel(150, 150)))
+            self.assertEqual(self.pixel(290, 240), colour)
+
+
+class XFixesCursorImage(ctypes.Structure):
+    _fields_ = [('x', ctypes.c_short), ('y', ctypes.c_short), ('width', ctypes.c_ushort),
+                ('height', ctypes.c_ushort), ('xhot', ctypes.c_ushort), ('yhot', ctypes.c_ushort),
+                ('cursor_serial', ctypes.c_ulong), ('pixels', ctypes.POINTER(ctypes.c_ulong)),
+                ('atom', ctypes.c_ulong), ('name', ctypes.c_char_p)]
+
+
+X11 = ctypes.CDLL('libX11.so.6')
+X11.XOpenDisplay.restype = ctypes.c_void_p
+X11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+X11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+X11.XFree.argtypes = [ctypes.c_void_p]
+XFIXES = ctypes.CDLL('libXfixes.so.3')
+XFIXES.XFixesGetCursorImage.restype = ctypes.POINTER(XFixesCursorImage)
+XFIXES.XFixesGetCursorImage.argtypes = [ctypes.c_void_p]
+
+
+# [SECTION] Screen changes
+
+@requires(shutil.which('Xvfb') and shutil.which('Xephyr') and shutil.which('xrandr'),
+          'needs Xvfb, Xephyr and xrandr')
+class ScreenChanges(DisplayTestCase):
+    """Xvfb's screen keeps the size it started with, so the engine runs on
+    an Xephyr server inside it, whose screen xrandr resizes."""
+
+    def setUp(self):
+        super().setUp()
+        read_end, write_end = os.pipe()
+        self.nested = subprocess.Popen(['Xephyr', '-displayfd', str(write_end), '-screen', '1024x768', '-resizeable',
+                                        '-nolisten', 'tcp', '-noreset'], pass_fds=(write_end,), env=self.env,
+                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        number = b''
+        end = time.monotonic() + 20
+        while not number.endswith(b'\n') and time.monotonic() < end:
+            chunk = os.read(read_end, 16)
+            if not chunk:
+                break
+            number += chunk
+        os.close(read_end)
+        self.assertTrue(number.endswith(b'\n'), 'Xephyr reported no display')
+        self.env = dict(self.env, DISPLAY=':' + number.decode().strip())
+
+    def tearDown(self):
+        if self.engine_process is not None and self.engine_process.poll() is None:
+            self.engine_process.kill()
+            self.engine_process.communicate()
+        if self.nested.poll() is None:
+            self.nested.terminate()
+            self.nested.wait(10)
+        super().tearDown()
+
+    SCREENS = '''on startUp
+  set the rect of this stack to 100,100,400,300
+  set the label of this stack to "Screens"
+end startUp
+on openStack
+  note "ready" && the screenRect && the number of lines of the screenRects
+end openStack
+on desktopChanged
+  note "changed" && the screenRect && the number of lines of the screenRects
+end desktopChanged
+'''
+
+    def test_a_resized_screen_sends_desktopChanged_with_the_new_screenRect(self):
+        folder = os.path.join(WORK, 'screens')
+        log = os.path.join(folder, 'log.txt')
+        engine = place(ENGINE, MAKE_STACK, folder, {'stack.script': (self.SCREENS + NOTE) % {'log': log}})
+        self.start(engine)
+        self.assertTrue(wait_for(lambda: 'ready' in read(log)), read(log))
+        self.assertEqual(read(log).splitlines()[0], 'ready 0,0,1024,768 1')
+        # (The window system may report its screen once as the engine
+        # starts: desktopChanged follows every report.)
+        time.sleep(1)
+        for size in ('800x600', '1280x960'):
+            seen = len(read(log).splitlines())
+            self.client('xrandr', '-s', size)
+            self.assertTrue(wait_for(lambda: len(read(log).splitlines()) > seen), read(log))
+            time.sleep(0.5)
+            # One message for the change, with the screen as it now is.
+            self.assertEqual(read(log).splitlines()[seen:], ['changed 0,0,%s 1' % size.replace('x', ',')])
 
 
 if __name__ == '__main__':

@@ -11,7 +11,7 @@ per-queue configuration file names the output folder); cupsd is ended by
 its process id when the cases are done. The cases check what the engine
 lists and selects against what lpstat and ipptool say, the PDF the queue
 writes (pdfinfo's page count and size), the job's attributes as the
-scheduler keeps them, and the bad cases: an unknown printer, a queue that
+scheduler keeps them, a file output taking the job instead, and the bad cases: an unknown printer, a queue that
 refuses jobs, no scheduler at all, and closing a job never opened.
 """
 import os
@@ -249,7 +249,18 @@ class PrintToCups(DisplayTestCase):
                 self.log_line('"restored:" & the result & ":" & the printCopies & ":" & the printPaperSize & ":" & '
                               'the printPaperOrientation & ":" & the printerName') +
                 '  set the printerSettings to "not settings"\n' +
-                self.log_line('"damaged:" & the result & ":" & the printCopies'))
+                self.log_line('"damaged:" & the result & ":" & the printCopies') +
+                # One byte changed after the header fails the checksum; a
+                # blob cut short fails its size.
+                '  put tSettings into tChanged\n'
+                '  if byte 20 of tChanged is "A" then put "B" into byte 20 of tChanged\n'
+                '  else put "A" into byte 20 of tChanged\n'
+                '  set the printerSettings to tChanged\n' +
+                self.log_line('"changed:" & the result & ":" & the printCopies') +
+                '  set the printerSettings to byte 1 to -2 of tSettings\n' +
+                self.log_line('"short:" & the result & ":" & the printCopies') +
+                '  set the printerSettings to empty\n' +
+                self.log_line('"empty:" & the result & ":" & the printerName'))
         before = self.completed_jobs(self.queue)
         lines = self.run_stack('cups-options', body)
         self.assertEqual(sorted(lines[0:2]), sorted([self.queue, self.refusing]))
@@ -267,6 +278,9 @@ class PrintToCups(DisplayTestCase):
         self.assertEqual(lines[5], 'printed:')
         self.assertEqual(lines[6], 'restored::2:595,842:landscape:' + self.queue)
         self.assertEqual(lines[7], 'damaged:unknown printer:2')
+        self.assertEqual(lines[8:10], ['changed:unknown printer:2', 'short:unknown printer:2'])
+        # Empty settings select the default queue; the scheduler has none.
+        self.assertEqual(lines[10], 'empty::')
         # The job reached the queue with its options; cups-pdf wrote its PDF.
         jobs = wait_for(lambda: [job for job in self.completed_jobs(self.queue) if job not in before])
         self.assertEqual(len(jobs), 1, self.cups.run('lpstat', '-W', 'all', '-o').stdout)
@@ -307,6 +321,25 @@ class PrintToCups(DisplayTestCase):
         self.assertEqual(self.cups.run('lpstat', '-W', 'all', '-o', self.refusing).stdout.strip(), '')
         self.assertEqual(len(wait_for(lambda: [j for j in self.completed_jobs(self.queue) if j not in before])), 1)
         self.assertEqual(os.listdir(self.engine_temporary), [])
+
+    def test_a_file_output_writes_the_job_there_and_not_to_the_queue(self):
+        pdf = os.path.join(self.out, 'direct.pdf')
+        body = ('  set the printerName to "%s"\n' % self.queue +
+                '  set the printerOutput to "file:%s"\n' % pdf +
+                '  print this card\n' +
+                self.log_line('"file:" & the result & ":" & the printerOutput') +
+                '  set the printerName to "%s"\n' % self.queue +
+                self.log_line('"reselected:" & the printerOutput'))
+        before = self.cups.run('lpstat', '-W', 'all', '-o', self.queue).stdout
+        lines = self.run_stack('cups-file', body)
+        self.assertEqual(lines[0], 'file::file:' + pdf)
+        # Selecting a queue prints to it again.
+        self.assertEqual(lines[1], 'reselected:device')
+        pages, size = pdf_pages_and_size(pdf)
+        self.assertEqual(pages, 1)
+        self.assertEqual((round(size[0]), round(size[1])), (595, 842))
+        time.sleep(1)
+        self.assertEqual(self.cups.run('lpstat', '-W', 'all', '-o', self.queue).stdout, before)
 
     def test_without_a_scheduler_there_are_no_printers_and_jobs_fail(self):
         self.env['CUPS_SERVER'] = os.path.join(self.out, 'no-such.sock')

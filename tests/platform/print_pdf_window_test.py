@@ -9,7 +9,8 @@ printed card rendered by pdftoppm matches the card's own snapshot at the
 same resolution; its text and shapes stay vector (pdffonts lists the font,
 pdftotext finds the field's text); cards are laid out on pages as the
 margins, gutters, scale and rows-first settings say (pdfinfo's page size and
-count, and where each card's colour lands); a job ended by SIGTERM or one
+count, and where each card's colour lands); linear and radial gradients
+stay shadings; a job ended by SIGTERM or one
 whose destination cannot be written leaves no file under its name.
 """
 import os
@@ -24,7 +25,7 @@ import unittest
 from engine_display import DisplayTestCase, TIME_LIMIT, arguments, place as place_in, read, wait_for
 
 ENGINE, MAKE_STACK, TOOLS, WORK = arguments()
-TOOLS_NEEDED = ['Xvfb', 'pdftoppm', 'pdfinfo', 'pdffonts', 'pdftotext', '/usr/bin/python3']
+TOOLS_NEEDED = ['Xvfb', 'pdftoppm', 'pdfinfo', 'pdffonts', 'pdftotext', 'pdfimages', '/usr/bin/python3']
 
 # A card of 400 by 300 with a field of text, a filled oval, a filled and an
 # outlined rectangle and a line, on a light background.
@@ -200,6 +201,52 @@ class PrintToPdf(DisplayTestCase):
         colours = python(COLOUR_AT, big, '%d,%d' % ((36 + 110) * 4, (48 + 150) * 4),
                          '%d,%d' % ((36 + 290) * 4, (48 + 185) * 4)).split()
         self.assertEqual(colours, ['208,32,32', '32,64,192'])
+
+    def test_linear_and_radial_gradients_become_shadings_of_the_file(self):
+        pdf = os.path.join(self.out, 'gradients.pdf')
+        log = os.path.join(self.out, 'log.txt')
+        # A linear ramp from red at x 40 to blue at x 240 (card coordinates),
+        # and a radial one from green at the centre of a circle of radius 50
+        # to white at its edge. Printed at margins of 36 and 48.
+        ramp = '"0.0,255,0,0" & return & "1.0,0,0,255"'
+        body = ('  create graphic "linear"\n  set the style of graphic "linear" to "rectangle"\n'
+                '  set the rect of graphic "linear" to 40,20,240,80\n  set the filled of graphic "linear" to true\n'
+                '  set the lineSize of graphic "linear" to 0\n'
+                '  set the fillGradient["type"] of graphic "linear" to "linear"\n'
+                '  set the fillGradient["ramp"] of graphic "linear" to %s\n' % ramp +
+                '  set the fillGradient["from"] of graphic "linear" to "40,50"\n'
+                '  set the fillGradient["to"] of graphic "linear" to "240,50"\n'
+                '  set the fillGradient["via"] of graphic "linear" to "40,150"\n'
+                '  create graphic "radial"\n  set the style of graphic "radial" to "rectangle"\n'
+                '  set the rect of graphic "radial" to 250,100,370,220\n  set the filled of graphic "radial" to true\n'
+                '  set the lineSize of graphic "radial" to 0\n'
+                '  set the fillGradient["type"] of graphic "radial" to "radial"\n'
+                '  set the fillGradient["ramp"] of graphic "radial" to "0.0,0,255,0" & return & "1.0,255,255,255"\n'
+                '  set the fillGradient["from"] of graphic "radial" to "310,160"\n'
+                '  set the fillGradient["to"] of graphic "radial" to "360,160"\n'
+                '  set the fillGradient["via"] of graphic "radial" to "310,210"\n'
+                '  set the printMargins to 36,48,36,36\n'
+                '  open printing to pdf "%s"\n  print this card\n  close printing\n' % pdf +
+                self.log_line(log, '"close:" & the result'))
+        text = self.run_stack('gradients', body, log)
+        self.assertIn('close:\n', text)
+        with open(pdf, 'rb') as f:
+            data = f.read()
+        # Axial and radial shadings, and no image in their place.
+        self.assertIn(b'/ShadingType 2', data)
+        self.assertIn(b'/ShadingType 3', data)
+        images = subprocess.run(['pdfimages', '-list', pdf], capture_output=True, text=True, timeout=TIME_LIMIT).stdout
+        self.assertEqual(images.strip().splitlines()[2:], [], images)
+        # At four times the page the ramps give the colours their arithmetic
+        # says: a quarter, half and three quarters along the linear one; the
+        # radial one at its centre, half way out and past its edge.
+        big = render(pdf, 1, 288, os.path.join(self.out, 'gradients'))
+        points = [(90, 50), (140, 50), (190, 50), (310, 160), (335, 160), (365, 215)]
+        colours = python(COLOUR_AT, big, *['%d,%d' % ((36 + x) * 4, (48 + y) * 4) for x, y in points]).split()
+        expected = [(191, 0, 64), (128, 0, 128), (64, 0, 191), (0, 255, 0), (128, 255, 128), (255, 255, 255)]
+        for point, got, want in zip(points, colours, expected):
+            values = [int(v) for v in got.split(',')]
+            self.assertTrue(all(abs(a - b) <= 6 for a, b in zip(values, want)), '%s: %s, not %s' % (point, values, want))
 
     def test_cards_are_laid_out_in_rows_and_columns_on_pages(self):
         pdf_rows = os.path.join(self.out, 'rows.pdf')

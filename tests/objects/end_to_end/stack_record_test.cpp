@@ -81,7 +81,7 @@ protected:
         // substack.
         TsCard *t_card = m_cards[0];
         for (TsControl *t_control : std::initializer_list<TsControl *>{
-                 Make<TsOpaqueImage>("img"), Make<TsOpaqueScrollbar>("sb"), Make<TsOpaqueGraphic>("gr"), Make<TsPlayer>("pl"),
+                 Make<TsOpaqueImage>("img"), Make<TsOpaqueScrollbar>("sb"), Make<TsOpaqueGraphic>("gr"), Make<TsOpaquePlayer>("pl"),
                  Make<TsOpaqueEPS>("eps"), Make<TsOpaqueColors>("pal"), Make<TsOpaqueMagnify>("mag")})
         {
             t_control->setrect(TsRectangle{10, 20, 30, 40});
