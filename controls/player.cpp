@@ -5,6 +5,7 @@
 
 #include "controls/player.h"
 
+#include "objects/card.h"
 #include "objects/names.h"
 #include "objects/object_globals.h"
 #include "objects/stack.h"
@@ -626,10 +627,11 @@ bool TsPlayer::playstop()
         TsObject *t_parent = getparent();
         if (t_parent != nullptr && t_parent->gettype() == kTsObjectTypeCard)
         {
-            if (Tscontrolhooks.card_removecontrol != nullptr)
-                (void)Tscontrolhooks.card_removecontrol(t_parent, this);
-            if (Tscontrolhooks.stack_removecontrol != nullptr)
-                Tscontrolhooks.stack_removecontrol(t_parent->getstack(), this);
+            // A card that no longer holds the player has nothing to take
+            // out; the stack's list is left either way.
+            (void)static_cast<TsCard *>(t_parent)->removecontrol(this, true);
+            if (TsStack *t_stack = TsStackFromObject(t_parent->getstack()))
+                t_stack->removecontrol(this);
         }
         scheduledelete();
     }
