@@ -16,7 +16,7 @@
 #include "objects/object_globals.h"
 #include "objects/card.h"
 #include "objects/group.h"
-#include "objects/object_resolvers.h"
+#include "interface/object_resolvers.h"
 #include "objects/stack.h"
 #include "script/chunk_terms.h"
 #include "script/function_codes.h"
@@ -165,343 +165,422 @@ void TsChunk::freereference(Reference &x_ref)
     x_ref.start = x_ref.end = nullptr;
 }
 
+// [SECTION] Parsing, one function a rule
+//
+// The words of a chunk are read left to right, finest level first:
+//
+//   chunk       := { word }
+//   word        := "the" | level | "to" expression | "of" | "in" | function
+//                | "marked" | preposition | source
+//   level       := [ordinal] ["card" | "background"] chunk-word selector
+//   selector    := ["id"] expression            (an object level)
+//                | expression                   (a text level)
+//   source      := expression | destination-variable
+//
+// Each rule below parses its words and either ends the parse with its
+// status or lets the next word follow (it sets [more]).
+
+// The words of one chunk parsed so far.
+struct TsChunk::ParseState
+{
+    explicit ParseState(const TsScriptPoint &sp, bool p_the) : saved(sp), the(p_the) {}
+    TsScriptPoint saved;          // the point before the current word
+    bool more = false;            // the current word's rule lets the next word follow
+    bool need = true;             // a source or an object level is still to come
+    bool the;                     // "the" was read before the current word
+    uint16_t ordinal = 0;         // an ordinal word waiting for its level
+    Reference *last = nullptr;    // the level parsed last
+    bool last_is_text = false;    // whether that level is a text level
+};
+
 Parse_status TsChunk::parse(TsScriptPoint &sp, bool p_the)
 {
     initpoint(sp);
     if (!TsScriptStackHasRoom())
         return Fail(sp, kTsParseErrorNestingTooDeep);
-
-    bool t_need = true;
-    bool t_the = p_the;
-    uint16_t t_ordinal = 0;
-    Reference *t_last = nullptr;
-    bool t_last_is_text = false;
+    ParseState t_state(sp, p_the);
     for (;;)
     {
-        TsScriptPoint t_saved(sp);
-        Char_class t_type;
-        if (sp.next(t_type) != kParseStatusNormal)
-        {
-            if (t_need)
-                return Fail(sp, kTsParseErrorChunkIncomplete);
-            return kParseStatusNormal;
-        }
-
-        const LT *t_row = nullptr;
-        bool t_keyword = t_type == kCharClassIdentifier && sp.lookup(factor_table, t_row) == kParseStatusNormal;
-
-        // Anything that starts a value (and is no chunk word) is the source
-        // the levels apply to, when one is still needed.
-        auto t_source = [&](bool p_check) -> Parse_status {
-            if (!t_need)
-            {
-                sp = t_saved;
-                return kParseStatusNormal;
-            }
-            if (p_check && m_object_count != 0)
-                return Fail(sp, kTsParseErrorChunkIncomplete);
-            if (p_check && (m_source != nullptr || m_destvar != nullptr))
-                return Fail(sp, kTsParseErrorChunkAfterDestination);
-            sp = t_saved;
-            if (sp.parseexp(true, true, m_source) != kParseStatusNormal)
-                return Fail(sp, kTsParseErrorChunkExpression);
-            return kParseStatusNormal;
-        };
-
-        if (t_type != kCharClassIdentifier)
-            return t_source(true);
-
-        if (!t_keyword || t_row->type == kTokenTypeProperty)
-        {
-            if (!t_need)
-            {
-                sp = t_saved;
-                return kParseStatusNormal;
-            }
-            if (m_destination && m_object_count == 0 && !t_keyword)
-            {
-                if (t_the)
-                    return Fail(sp, kTsParseErrorChunkDestination);
-                TsNameRef t_name = sp.gettoken_nameref();
-                TsVarref *t_varref = nullptr;
-                if (TsScriptPointFindVar(sp, t_name, t_varref) != kParseStatusNormal)
-                {
-                    // A constant's name makes no variable.
-                    if (Tsexplicitvariables || TsScriptPointTokenIsConstant(sp) ||
-                        TsScriptPointFindNewVar(sp, t_name, kTsEmptyString, t_varref) != kParseStatusNormal)
-                        return Fail(sp, kTsParseErrorChunkDestination);
-                }
-                if (t_varref->parse(sp, false) != kParseStatusNormal || !t_varref->parsearray(sp))
-                {
-                    delete t_varref;
-                    return Fail(sp, kTsParseErrorChunkDestination);
-                }
-                m_destvar = t_varref;
-                return kParseStatusNormal;
-            }
-            if (t_the)
-            {
-                // "the" was read before this word: the source starts there.
-                if (sp.parseexp(true, true, m_source) != kParseStatusNormal)
-                    return Fail(sp, kTsParseErrorChunkExpression);
-                (void)t_saved;
-            }
-            return t_source(false);
-        }
-
-        switch (t_row->type)
-        {
-        case kTokenTypeThe:
-        {
-            // "the" before a chunk word belongs to the chunk; before anything
-            // else it starts the source (the text of field 1).
-            TsScriptPoint t_after(sp);
-            Char_class t_next;
-            const LT *t_next_row = nullptr;
-            bool t_chunk_word = sp.next(t_next) == kParseStatusNormal && t_next == kCharClassIdentifier &&
-                                sp.lookup(factor_table, t_next_row) == kParseStatusNormal &&
-                                (t_next_row->type == kTokenTypeChunk ||
-                                 (t_next_row->type == kTokenTypeFunction && SpecialOfFunction(t_next_row->code) != 0 &&
-                                  t_need && m_source == nullptr && m_destvar == nullptr &&
-                                  (m_text_mask == 0 || SpecialOfFunction(t_next_row->code) == kSpecialMe)) ||
-                                 (t_next_row->type == kTokenTypeFunction && takestextfunction(t_next_row->code, t_need)));
-            sp = t_after;
-            if (t_chunk_word)
-            {
-                t_the = true;
-                continue;
-            }
-            return t_source(true);
-        }
-
-        case kTokenTypeChunk:
-        {
-            uint16_t t_code = t_row->code;
-            if (t_code <= 7 || t_code == kChunkTermId || t_code == kChunkTermExpression)
-                return Fail(sp, kTsParseErrorChunkWord);
-            if (t_code == kChunkTermAlias || t_code == kChunkTermDocument || t_code == kChunkTermElement)
-            {
-                fprintf(stderr, "TsChunk: ERROR bad chunk type %d\n", t_code);
-                continue;
-            }
-            if (t_code >= kChunkOrdinalFirst && t_code <= kChunkOrdinalLast)
-            {
-                if (t_code == kChunkTermThis)
-                {
-                    // "this me" names the object whose script runs.
-                    TsScriptPoint t_after(sp);
-                    Char_class t_next;
-                    const LT *t_next_row = nullptr;
-                    if (sp.next(t_next) == kParseStatusNormal && sp.lookup(factor_table, t_next_row) == kParseStatusNormal &&
-                        t_next_row->type == kTokenTypeFunction && t_next_row->code == kTsFunctionMe)
-                    {
-                        if (!t_need || m_source != nullptr || m_destvar != nullptr)
-                            return Fail(sp, kTsParseErrorChunkWord);
-                        if (!addspecial(kSpecialThisMe, kTsFunctionMe))
-                            return kParseStatusError;
-                        m_script_object = sp.getobject();
-                        t_need = false;
-                        continue;
-                    }
-                    sp = t_after;
-                }
-                t_ordinal = t_code;
-                t_the = false;
-                continue;
-            }
-
-            // "card button 1", "background field 2": a control of that layer.
-            uint16_t t_part = 0;
-            if (t_code == kTsObjectTypeCard || t_code == kTsObjectTypeBackground)
-            {
-                TsScriptPoint t_after(sp);
-                Char_class t_next;
-                const LT *t_next_row = nullptr;
-                if (sp.next(t_next) == kParseStatusNormal && t_next == kCharClassIdentifier &&
-                    sp.lookup(factor_table, t_next_row) == kParseStatusNormal && t_next_row->type == kTokenTypeChunk &&
-                    t_next_row->code >= kTsObjectTypeButton && t_next_row->code <= kTsObjectTypeField)
-                {
-                    t_part = t_code;
-                    t_code = t_next_row->code;
-                }
-                else
-                    sp = t_after;
-            }
-
-            // Levels run from the finest to the coarsest.
-            if (m_last_level != 0 &&
-                (t_code > m_last_level || (t_code == m_last_level && t_code != kChunkTermStack && t_code != kChunkTermGroup && t_code != kChunkTermControl)))
-                return Fail(sp, kTsParseErrorChunkOrder);
-            m_last_level = t_code;
-
-            Reference *t_ref;
-            if (IsTextLevel(t_code))
-            {
-                t_ref = &m_text[t_code - kTsChunkLine];
-                m_text_mask |= 1u << (t_code - kTsChunkLine);
-            }
-            else
-            {
-                if (m_object_count >= kMaxObjectLevels)
-                    return Fail(sp, kTsParseErrorChunkIncomplete);
-                if (!TsMemoryResizeArray(m_object_count + 1, m_object_refs, m_object_count))
-                    return kParseStatusError;
-                t_ref = &m_object_refs[m_object_count - 1];
-                t_ref->type = t_code;
-                t_ref->part = t_part;
-            }
-            t_last = t_ref;
-            t_last_is_text = IsTextLevel(t_code);
-
-            if (t_ordinal != 0)
-            {
-                t_ref->kind = t_ordinal;
-                t_ordinal = 0;
-            }
-            else
-            {
-                t_ref->kind = kChunkTermExpression;
-                TsScriptPoint t_before_id(sp);
-                Char_class t_next;
-                const LT *t_next_row = nullptr;
-                if (!t_last_is_text && sp.next(t_next) == kParseStatusNormal && sp.lookup(factor_table, t_next_row) == kParseStatusNormal &&
-                    t_next_row->type == kTokenTypeProperty)
-                    t_ref->kind = kChunkTermId;
-                else
-                    sp = t_before_id;
-                if (sp.parseexp(!t_last_is_text, false, t_ref->start) != kParseStatusNormal)
-                {
-                    freereference(*t_ref);
-                    return Fail(sp, kTsParseErrorChunkStart);
-                }
-            }
-            // An object level completes the reference; text levels still
-            // need something to apply to.
-            if (!t_last_is_text && t_code != kChunkTermUrl && t_code != kChunkTermUrlHeader)
-                t_need = false;
-            else if (t_code == kChunkTermUrl || t_code == kChunkTermUrlHeader)
-                t_need = false;
-            t_the = false;
-            continue;
-        }
-
-        case kTokenTypeTo:
-            if (t_last == nullptr || !t_last_is_text)
-            {
-                sp = t_saved;
-                return t_need ? Fail(sp, kTsParseErrorChunkIncomplete) : kParseStatusNormal;
-            }
-            if (t_last->kind == kChunkRange)
-                return Fail(sp, kTsParseErrorChunkSecondTo);
-            if (t_last->start == nullptr)
-                return Fail(sp, kTsParseErrorChunkIncomplete);
-            t_last->kind = kChunkRange;
-            if (sp.parseexp(false, false, t_last->end) != kParseStatusNormal)
-                return Fail(sp, kTsParseErrorChunkRangeEnd);
-            continue;
-
-        case kTokenTypeOf:
-            t_need = true;
-            continue;
-
-        case kTokenTypeIn:
-            if (t_need)
-                continue;
-            sp = t_saved;
-            return kParseStatusNormal;
-
-        case kTokenTypePreposition:
-            if (!t_need)
-            {
-                sp = t_saved;
-                return kParseStatusNormal;
-            }
-            return Fail(sp, kTsParseErrorChunkPreposition);
-
-        case kTokenTypeFunction:
-        {
-            uint16_t t_special = SpecialOfFunction(t_row->code);
-            // A destination may be the range of a field a text function
-            // names: "put x into the foundChunk".
-            if (takestextfunction(t_row->code, t_need))
-            {
-                t_special = kSpecialTextFunction;
-                if (!addspecial(t_special, t_row->code))
-                    return kParseStatusError;
-                t_need = false;
-                TsScriptPoint t_after(sp);
-                Char_class t_next;
-                if (sp.next(t_next) == kParseStatusNormal && t_next == kCharClassLeftParen)
-                {
-                    if (sp.next(t_next) != kParseStatusNormal || t_next != kCharClassRightParen)
-                        return Fail(sp, kTsParseErrorChunkExpression);
-                }
-                else
-                    sp = t_after;
-                t_the = false;
-                continue;
-            }
-            // Beside text levels a function stays a value: "word 1 of the
-            // target" is a word of its name; only "me" names an object whose
-            // text the levels take.
-            if (t_special != 0 && t_need && m_source == nullptr && m_destvar == nullptr &&
-                (m_text_mask == 0 || t_special == kSpecialMe))
-            {
-                if (!addspecial(t_special, t_row->code))
-                    return kParseStatusError;
-                Reference &t_ref = m_object_refs[m_object_count - 1];
-                t_need = false;
-                if (t_special == kSpecialOwner)
-                {
-                    // "the owner of" an inner reference.
-                    if (sp.skip_token(factor_table, kTokenTypeOf) != kParseStatusNormal && !t_the)
-                        return Fail(sp, kTsParseErrorOwnerOf);
-                    TsChunk *t_inner = new TsChunk(false);
-                    if (t_inner == nullptr)
-                        return kParseStatusError;
-                    t_ref.start = t_inner;
-                    if (t_inner->parse(sp, false) != kParseStatusNormal)
-                        return Fail(sp, kTsParseErrorPropertyChunk);
-                    t_the = false;
-                    continue;
-                }
-                if (t_special == kSpecialMe)
-                    m_script_object = sp.getobject();
-                // An empty pair of parentheses may follow.
-                TsScriptPoint t_after(sp);
-                Char_class t_next;
-                if (sp.next(t_next) == kParseStatusNormal && t_next == kCharClassLeftParen)
-                {
-                    if (sp.next(t_next) != kParseStatusNormal || t_next != kCharClassRightParen)
-                        return Fail(sp, kTsParseErrorChunkExpression);
-                }
-                else
-                    sp = t_after;
-                t_the = false;
-                continue;
-            }
-            if (!t_need)
-            {
-                sp = t_saved;
-                return kParseStatusNormal;
-            }
-            return t_source(false);
-        }
-
-        case kTokenTypeClass:
-            // "marked card 2", "the first marked card": the card level
-            // counts marked cards only.
-            if (t_row->code == kTsObjectTypeMarkedCards)
-            {
-                m_marked = true;
-                continue;
-            }
-            return t_source(true);
-
-        default:
-            return t_source(true);
-        }
+        t_state.saved = sp;
+        t_state.more = false;
+        Parse_status t_status = parseword(sp, t_state);
+        if (!t_state.more)
+            return t_status;
     }
+}
+
+// Lets the next word follow the current one: sets [r_more].
+static Parse_status TsChunkNextWord(bool &r_more)
+{
+    r_more = true;
+    return kParseStatusNormal;
+}
+
+// word := "the" | level | "to" expression | "of" | "in" | function
+//       | "marked" | preposition | source
+Parse_status TsChunk::parseword(TsScriptPoint &sp, ParseState &x_state)
+{
+    Char_class t_type;
+    if (sp.next(t_type) != kParseStatusNormal)
+    {
+        if (x_state.need)
+            return Fail(sp, kTsParseErrorChunkIncomplete);
+        return kParseStatusNormal;
+    }
+
+    const LT *t_row = nullptr;
+    bool t_keyword = t_type == kCharClassIdentifier && sp.lookup(factor_table, t_row) == kParseStatusNormal;
+    if (t_type != kCharClassIdentifier)
+        return parsesource(sp, x_state, true);
+    if (!t_keyword || t_row->type == kTokenTypeProperty)
+        return parsebareword(sp, x_state, t_keyword);
+
+    switch (t_row->type)
+    {
+    case kTokenTypeThe:
+        return parsethe(sp, x_state);
+    case kTokenTypeChunk:
+        return parselevel(sp, x_state, t_row->code);
+    case kTokenTypeTo:
+        return parserangeend(sp, x_state);
+    case kTokenTypeOf:
+        // "of": what follows is what the levels so far apply to.
+        x_state.need = true;
+        return TsChunkNextWord(x_state.more);
+    case kTokenTypeIn:
+        // "in" goes on a chunk still to be completed, else ends it.
+        if (x_state.need)
+            return TsChunkNextWord(x_state.more);
+        sp = x_state.saved;
+        return kParseStatusNormal;
+    case kTokenTypePreposition:
+        // Another preposition ends a complete chunk.
+        if (!x_state.need)
+        {
+            sp = x_state.saved;
+            return kParseStatusNormal;
+        }
+        return Fail(sp, kTsParseErrorChunkPreposition);
+    case kTokenTypeFunction:
+        return parsefunction(sp, x_state, t_row->code);
+    case kTokenTypeClass:
+        // "marked card 2", "the first marked card": the card level counts
+        // marked cards only.
+        if (t_row->code == kTsObjectTypeMarkedCards)
+        {
+            m_marked = true;
+            return TsChunkNextWord(x_state.more);
+        }
+        return parsesource(sp, x_state, true);
+    default:
+        return parsesource(sp, x_state, true);
+    }
+}
+
+// source := expression
+// Anything that starts a value (and is no chunk word) is the source the
+// levels apply to, when one is still needed; [p_check] refuses one after
+// object levels or a source already parsed.
+Parse_status TsChunk::parsesource(TsScriptPoint &sp, ParseState &x_state, bool p_check)
+{
+    if (!x_state.need)
+    {
+        sp = x_state.saved;
+        return kParseStatusNormal;
+    }
+    if (p_check && m_object_count != 0)
+        return Fail(sp, kTsParseErrorChunkIncomplete);
+    if (p_check && (m_source != nullptr || m_destvar != nullptr))
+        return Fail(sp, kTsParseErrorChunkAfterDestination);
+    sp = x_state.saved;
+    if (sp.parseexp(true, true, m_source) != kParseStatusNormal)
+        return Fail(sp, kTsParseErrorChunkExpression);
+    return kParseStatusNormal;
+}
+
+// source := destination-variable | expression   (a word no chunk word,
+// [p_keyword] when it is a property word)
+Parse_status TsChunk::parsebareword(TsScriptPoint &sp, ParseState &x_state, bool p_keyword)
+{
+    if (!x_state.need)
+    {
+        sp = x_state.saved;
+        return kParseStatusNormal;
+    }
+    if (m_destination && m_object_count == 0 && !p_keyword)
+    {
+        if (x_state.the)
+            return Fail(sp, kTsParseErrorChunkDestination);
+        return parsedestinationvariable(sp);
+    }
+    if (x_state.the)
+    {
+        // "the" was read before this word: the source starts there.
+        if (sp.parseexp(true, true, m_source) != kParseStatusNormal)
+            return Fail(sp, kTsParseErrorChunkExpression);
+    }
+    return parsesource(sp, x_state, false);
+}
+
+// destination-variable := name [ "[" index "]" ... ]
+// A destination's bare word is a variable, made when it is new (a
+// constant's name makes none).
+Parse_status TsChunk::parsedestinationvariable(TsScriptPoint &sp)
+{
+    TsNameRef t_name = sp.gettoken_nameref();
+    TsVarref *t_varref = nullptr;
+    if (TsScriptPointFindVar(sp, t_name, t_varref) != kParseStatusNormal)
+    {
+        if (Tsexplicitvariables || TsScriptPointTokenIsConstant(sp) ||
+            TsScriptPointFindNewVar(sp, t_name, kTsEmptyString, t_varref) != kParseStatusNormal)
+            return Fail(sp, kTsParseErrorChunkDestination);
+    }
+    if (t_varref->parse(sp, false) != kParseStatusNormal || !t_varref->parsearray(sp))
+    {
+        delete t_varref;
+        return Fail(sp, kTsParseErrorChunkDestination);
+    }
+    m_destvar = t_varref;
+    return kParseStatusNormal;
+}
+
+// word := "the" (chunk-word | special-function | text-function) ...
+// "the" before a chunk word belongs to the chunk; before anything else it
+// starts the source (the text of field 1).
+Parse_status TsChunk::parsethe(TsScriptPoint &sp, ParseState &x_state)
+{
+    TsScriptPoint t_after(sp);
+    Char_class t_next;
+    const LT *t_next_row = nullptr;
+    bool t_chunk_word = sp.next(t_next) == kParseStatusNormal && t_next == kCharClassIdentifier &&
+                        sp.lookup(factor_table, t_next_row) == kParseStatusNormal &&
+                        (t_next_row->type == kTokenTypeChunk ||
+                         (t_next_row->type == kTokenTypeFunction && SpecialOfFunction(t_next_row->code) != 0 &&
+                          x_state.need && m_source == nullptr && m_destvar == nullptr &&
+                          (m_text_mask == 0 || SpecialOfFunction(t_next_row->code) == kSpecialMe)) ||
+                         (t_next_row->type == kTokenTypeFunction && takestextfunction(t_next_row->code, x_state.need)));
+    sp = t_after;
+    if (t_chunk_word)
+    {
+        x_state.the = true;
+        return TsChunkNextWord(x_state.more);
+    }
+    return parsesource(sp, x_state, true);
+}
+
+// ordinal := "first" ... "last" | "middle" | "any" | "this" ["me"]
+// An ordinal waits for the level it counts; "this me" names the object
+// whose script runs.
+Parse_status TsChunk::parseordinal(TsScriptPoint &sp, ParseState &x_state, uint16_t p_code)
+{
+    if (p_code == kChunkTermThis)
+    {
+        TsScriptPoint t_after(sp);
+        Char_class t_next;
+        const LT *t_next_row = nullptr;
+        if (sp.next(t_next) == kParseStatusNormal && sp.lookup(factor_table, t_next_row) == kParseStatusNormal &&
+            t_next_row->type == kTokenTypeFunction && t_next_row->code == kTsFunctionMe)
+        {
+            if (!x_state.need || m_source != nullptr || m_destvar != nullptr)
+                return Fail(sp, kTsParseErrorChunkWord);
+            if (!addspecial(kSpecialThisMe, kTsFunctionMe))
+                return kParseStatusError;
+            m_script_object = sp.getobject();
+            x_state.need = false;
+            return TsChunkNextWord(x_state.more);
+        }
+        sp = t_after;
+    }
+    x_state.ordinal = p_code;
+    x_state.the = false;
+    return TsChunkNextWord(x_state.more);
+}
+
+// level := [ordinal] ["card" | "background"] chunk-word selector
+Parse_status TsChunk::parselevel(TsScriptPoint &sp, ParseState &x_state, uint16_t p_code)
+{
+    uint16_t t_code = p_code;
+    if (t_code <= 7 || t_code == kChunkTermId || t_code == kChunkTermExpression)
+        return Fail(sp, kTsParseErrorChunkWord);
+    if (t_code == kChunkTermAlias || t_code == kChunkTermDocument || t_code == kChunkTermElement)
+    {
+        fprintf(stderr, "TsChunk: ERROR bad chunk type %d\n", t_code);
+        return TsChunkNextWord(x_state.more);
+    }
+    if (t_code >= kChunkOrdinalFirst && t_code <= kChunkOrdinalLast)
+        return parseordinal(sp, x_state, t_code);
+
+    // "card button 1", "background field 2": a control of that layer.
+    uint16_t t_part = 0;
+    if (t_code == kTsObjectTypeCard || t_code == kTsObjectTypeBackground)
+    {
+        TsScriptPoint t_after(sp);
+        Char_class t_next;
+        const LT *t_next_row = nullptr;
+        if (sp.next(t_next) == kParseStatusNormal && t_next == kCharClassIdentifier &&
+            sp.lookup(factor_table, t_next_row) == kParseStatusNormal && t_next_row->type == kTokenTypeChunk &&
+            t_next_row->code >= kTsObjectTypeButton && t_next_row->code <= kTsObjectTypeField)
+        {
+            t_part = t_code;
+            t_code = t_next_row->code;
+        }
+        else
+            sp = t_after;
+    }
+
+    // Levels run from the finest to the coarsest.
+    if (m_last_level != 0 &&
+        (t_code > m_last_level || (t_code == m_last_level && t_code != kChunkTermStack && t_code != kChunkTermGroup &&
+                                   t_code != kChunkTermControl)))
+        return Fail(sp, kTsParseErrorChunkOrder);
+    m_last_level = t_code;
+
+    Reference *t_ref;
+    if (IsTextLevel(t_code))
+    {
+        t_ref = &m_text[t_code - kTsChunkLine];
+        m_text_mask |= 1u << (t_code - kTsChunkLine);
+    }
+    else
+    {
+        if (m_object_count >= kMaxObjectLevels)
+            return Fail(sp, kTsParseErrorChunkIncomplete);
+        if (!TsMemoryResizeArray(m_object_count + 1, m_object_refs, m_object_count))
+            return kParseStatusError;
+        t_ref = &m_object_refs[m_object_count - 1];
+        t_ref->type = t_code;
+        t_ref->part = t_part;
+    }
+    x_state.last = t_ref;
+    x_state.last_is_text = IsTextLevel(t_code);
+
+    if (x_state.ordinal != 0)
+    {
+        t_ref->kind = x_state.ordinal;
+        x_state.ordinal = 0;
+    }
+    else if (parseselector(sp, x_state, *t_ref) != kParseStatusNormal)
+        return kParseStatusError;
+    // An object level completes the reference, and so does a URL; text
+    // levels still need something to apply to.
+    if (!x_state.last_is_text || t_code == kChunkTermUrl || t_code == kChunkTermUrlHeader)
+        x_state.need = false;
+    x_state.the = false;
+    return TsChunkNextWord(x_state.more);
+}
+
+// selector := ["id"] expression   (an object level)
+//           | expression          (a text level)
+Parse_status TsChunk::parseselector(TsScriptPoint &sp, ParseState &x_state, Reference &x_ref)
+{
+    x_ref.kind = kChunkTermExpression;
+    TsScriptPoint t_before_id(sp);
+    Char_class t_next;
+    const LT *t_next_row = nullptr;
+    if (!x_state.last_is_text && sp.next(t_next) == kParseStatusNormal &&
+        sp.lookup(factor_table, t_next_row) == kParseStatusNormal && t_next_row->type == kTokenTypeProperty)
+        x_ref.kind = kChunkTermId;
+    else
+        sp = t_before_id;
+    if (sp.parseexp(!x_state.last_is_text, false, x_ref.start) != kParseStatusNormal)
+    {
+        freereference(x_ref);
+        return Fail(sp, kTsParseErrorChunkStart);
+    }
+    return kParseStatusNormal;
+}
+
+// word := "to" expression   (after a text level: the end of its range)
+Parse_status TsChunk::parserangeend(TsScriptPoint &sp, ParseState &x_state)
+{
+    if (x_state.last == nullptr || !x_state.last_is_text)
+    {
+        sp = x_state.saved;
+        return x_state.need ? Fail(sp, kTsParseErrorChunkIncomplete) : kParseStatusNormal;
+    }
+    if (x_state.last->kind == kChunkRange)
+        return Fail(sp, kTsParseErrorChunkSecondTo);
+    if (x_state.last->start == nullptr)
+        return Fail(sp, kTsParseErrorChunkIncomplete);
+    x_state.last->kind = kChunkRange;
+    if (sp.parseexp(false, false, x_state.last->end) != kParseStatusNormal)
+        return Fail(sp, kTsParseErrorChunkRangeEnd);
+    return TsChunkNextWord(x_state.more);
+}
+
+// An empty pair of parentheses may follow a function word; an opening one
+// must be closed at once.
+static Parse_status TsChunkSkipEmptyParentheses(TsScriptPoint &sp)
+{
+    TsScriptPoint t_after(sp);
+    Char_class t_next;
+    if (sp.next(t_next) == kParseStatusNormal && t_next == kCharClassLeftParen)
+    {
+        if (sp.next(t_next) != kParseStatusNormal || t_next != kCharClassRightParen)
+            return Fail(sp, kTsParseErrorChunkExpression);
+    }
+    else
+        sp = t_after;
+    return kParseStatusNormal;
+}
+
+// word := text-function ["()"] | special-function ["()"]
+//       | "owner" ["of"] chunk | source
+Parse_status TsChunk::parsefunction(TsScriptPoint &sp, ParseState &x_state, uint16_t p_code)
+{
+    uint16_t t_special = SpecialOfFunction(p_code);
+    // A destination may be the range of a field a text function names:
+    // "put x into the foundChunk".
+    if (takestextfunction(p_code, x_state.need))
+    {
+        if (!addspecial(kSpecialTextFunction, p_code))
+            return kParseStatusError;
+        x_state.need = false;
+        if (TsChunkSkipEmptyParentheses(sp) != kParseStatusNormal)
+            return kParseStatusError;
+        x_state.the = false;
+        return TsChunkNextWord(x_state.more);
+    }
+    // Beside text levels a function stays a value: "word 1 of the target" is
+    // a word of its name; only "me" names an object whose text the levels
+    // take.
+    if (t_special != 0 && x_state.need && m_source == nullptr && m_destvar == nullptr &&
+        (m_text_mask == 0 || t_special == kSpecialMe))
+    {
+        if (!addspecial(t_special, p_code))
+            return kParseStatusError;
+        x_state.need = false;
+        if (t_special == kSpecialOwner)
+            return parseowner(sp, x_state);
+        if (t_special == kSpecialMe)
+            m_script_object = sp.getobject();
+        if (TsChunkSkipEmptyParentheses(sp) != kParseStatusNormal)
+            return kParseStatusError;
+        x_state.the = false;
+        return TsChunkNextWord(x_state.more);
+    }
+    if (!x_state.need)
+    {
+        sp = x_state.saved;
+        return kParseStatusNormal;
+    }
+    return parsesource(sp, x_state, false);
+}
+
+// word := "owner" ["of"] chunk   ("of" only after "the")
+Parse_status TsChunk::parseowner(TsScriptPoint &sp, ParseState &x_state)
+{
+    Reference &t_ref = m_object_refs[m_object_count - 1];
+    if (sp.skip_token(factor_table, kTokenTypeOf) != kParseStatusNormal && !x_state.the)
+        return Fail(sp, kTsParseErrorOwnerOf);
+    TsChunk *t_inner = new TsChunk(false);
+    if (t_inner == nullptr)
+        return kParseStatusError;
+    t_ref.start = t_inner;
+    if (t_inner->parse(sp, false) != kParseStatusNormal)
+        return Fail(sp, kTsParseErrorPropertyChunk);
+    x_state.the = false;
+    return TsChunkNextWord(x_state.more);
 }
 
 bool TsChunk::evalbase(TsExecContext &ctxt, TsValueRef &r_value)

@@ -107,6 +107,22 @@ private:
     };
 
     void freereference(Reference &x_ref);
+
+    // The parse, one function a grammar rule (chunk.cpp gives the rules):
+    // each parses its words into the chunk and [x_state] and ends the
+    // parse with its status, or sets the state's [more] for the next word.
+    struct ParseState;
+    Parse_status parseword(TsScriptPoint &sp, ParseState &x_state);
+    Parse_status parsesource(TsScriptPoint &sp, ParseState &x_state, bool p_check);
+    Parse_status parsebareword(TsScriptPoint &sp, ParseState &x_state, bool p_keyword);
+    Parse_status parsedestinationvariable(TsScriptPoint &sp);
+    Parse_status parsethe(TsScriptPoint &sp, ParseState &x_state);
+    Parse_status parseordinal(TsScriptPoint &sp, ParseState &x_state, uint16_t p_code);
+    Parse_status parselevel(TsScriptPoint &sp, ParseState &x_state, uint16_t p_code);
+    Parse_status parseselector(TsScriptPoint &sp, ParseState &x_state, Reference &x_ref);
+    Parse_status parserangeend(TsScriptPoint &sp, ParseState &x_state);
+    Parse_status parsefunction(TsScriptPoint &sp, ParseState &x_state, uint16_t p_code);
+    Parse_status parseowner(TsScriptPoint &sp, ParseState &x_state);
     // The URL level of a chunk whose only object level is a URL; null for
     // any other chunk.
     const Reference *urllevel() const;

@@ -152,6 +152,8 @@ void ScreenParametersChanged()
         return;
     bool t_changed = false;
     Tsscreen->updatedisplayinfo(t_changed);
+    if (!Tsnoui)
+        static_cast<TsScreenDC *>(Tsscreen)->backdropscreenchanged();
     TsCard *t_card = DefaultCard();
     if (t_card != nullptr)
         Tsscreen->delaymessage(t_card, TsM_desktop_changed);

@@ -288,6 +288,9 @@ public:
     // The same after a change of text: only the paragraphs that need it are
     // laid out again, the others' measures are those of the last layout.
     void recomputechanged();
+    // Lays out what a signal ending the run left unlaid, once the run has
+    // gone on after all (the scripts refused to end).
+    void finishcutshortlayout();
     void recompute() override;
     void setrect(const TsRectangle &p_rect) override;
     bool hscroll(int32_t p_delta, bool p_redraw) override;
@@ -845,6 +848,7 @@ protected:
     int32_t m_text_direction = kTsFieldTextDirectionAuto;
     int32_t m_cursor_movement = kTsFieldCursorMovementDefault;
     bool m_recompute = false;            // relayout pending
+    bool m_layout_cut_short = false;     // a run's ending stopped the last layout part way
     TsFont *m_font = nullptr;            // the field's font while open; owned
 
     // The relayout steps of the setters, each only while open: lay out

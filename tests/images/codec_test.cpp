@@ -422,7 +422,7 @@ TEST(ImageCodecs, SizeChecksOfDataInMemory)
     EXPECT_EQ(w, 13);
     EXPECT_EQ(h, 11);
     EXPECT_FALSE(TsImageValidatePng(t_png.data(), 30, w, h));
-    std::vector<uint8_t> t_bomb = ReadWholeFile(ImageFixturePath("bomb_60000.png"));
+    std::vector<uint8_t> t_bomb = ReadWholeFile(ImageFixturePath("malformed/bomb_60000.png"));
     EXPECT_TRUE(TsImageValidatePng(t_bomb.data(), uint32_t(t_bomb.size()), w, h));
     EXPECT_EQ(w, 60000);
     std::vector<uint8_t> t_jpeg = ReadWholeFile(ImageFixturePath("orient6_mm.jpg"));
@@ -437,7 +437,8 @@ TEST(ImageCodecs, SizeChecksOfDataInMemory)
 // every format.
 TEST(ImageCodecs, AFailedFrameLoadFailsAgain)
 {
-    for (const char *t_name : {"truncated_data.png", "bad_idat_crc.png", "truncated.jpg", "huge.jpg", "truncated.gif", "lzw_out_of_range.gif"})
+    for (const char *t_name : {"malformed/truncated_data.png", "malformed/bad_idat_crc.png", "malformed/truncated.jpg",
+                               "malformed/huge.jpg", "malformed/truncated.gif", "malformed/lzw_out_of_range.gif"})
     {
         SCOPED_TRACE(t_name);
         std::vector<uint8_t> t_bytes = ReadWholeFile(ImageFixturePath(t_name));

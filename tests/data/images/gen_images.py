@@ -6,6 +6,8 @@
 # PNG files are written by the encoder below, so that every colour type, bit
 # depth, interlace and ancillary chunk can be had; JPEG and GIF files by PIL.
 # index.tsv lists each file: name, kind, expected outcome and what to check.
+# The files a reader must refuse lie in malformed/, each named after its
+# fault.
 
 import io
 import os
@@ -94,6 +96,11 @@ def pil_rgba(data):
 
 
 def write(name, data, rgba=None, kind="png", outcome="ok", note=""):
+    # A file a reader must refuse (or may take either way) goes under
+    # malformed/, named after the fault it holds.
+    if outcome != "ok":
+        os.makedirs(os.path.join(OUT, "malformed"), exist_ok=True)
+        name = "malformed/" + name
     with open(os.path.join(OUT, name), "wb") as f:
         f.write(data)
     if rgba is not None:

@@ -6,7 +6,7 @@
 #include "../../objects/stack_support.h"
 
 #include "interface/exec_interface_resolvers.h"
-#include "objects/object_resolvers.h"
+#include "interface/object_resolvers.h"
 #include "script/variable.h"
 
 using namespace stack_test;

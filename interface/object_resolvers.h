@@ -5,8 +5,8 @@
 // an object. A failed lookup raises its execution error and leaves the
 // output untouched. The chunk expression calls them level by level.
 
-#ifndef TS_OBJECTS_OBJECT_RESOLVERS_H
-#define TS_OBJECTS_OBJECT_RESOLVERS_H
+#ifndef TS_INTERFACE_OBJECT_RESOLVERS_H
+#define TS_INTERFACE_OBJECT_RESOLVERS_H
 
 #include "foundation/foundation.h"
 #include "objects/object.h"

@@ -1,6 +1,6 @@
 // The object resolvers over the stack, card and group lookups.
 
-#include "objects/object_resolvers.h"
+#include "interface/object_resolvers.h"
 
 #include "objects/card.h"
 #include "objects/control.h"
