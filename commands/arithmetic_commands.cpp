@@ -165,6 +165,8 @@ inline __attribute__((always_inline)) bool TsArithmeticCommand::execconstant(TsE
 
 void TsArithmeticCommand::execother(TsExecContext &ctxt)
 {
+    if (m_constantsource && execconstant(ctxt))
+        return;
     if (m_varref != nullptr && (execnumbers(ctxt) || execelement(ctxt)))
         return;
     execvalues(ctxt);
@@ -173,8 +175,26 @@ void TsArithmeticCommand::execother(TsExecContext &ctxt)
 void TsArithmeticCommand::exec_ctxt(TsExecContext &ctxt)
 {
     ctxt.SetLineAndColumn(getline(), getcolumn());
-    if (m_constantsource && execconstant(ctxt))
-        return;
+    // A literal added to or subtracted from a handler's local holding a
+    // number that nothing mirrors or watches, the counting loop's step: no
+    // call is made, so none of execother's registers are saved. Anything
+    // else, and that form when the store is not plain, goes there (nothing
+    // is changed before).
+    if (m_constantsource && m_counting != 0 && m_varref->isplainlocal())
+    {
+        TsVariable *t_variable = m_varref->plainvar(ctxt);
+        double t_number;
+        if (t_variable != nullptr && t_variable->getdouble(t_number))
+        {
+            double t_result = 0;
+            if (m_counting == 1)
+                TsMathEvalAdd(ctxt, m_constant, t_number, t_result);
+            else
+                TsMathEvalSubtract(ctxt, t_number, m_constant, t_result);
+            if (t_variable->setdoubleplainly(t_result))
+                return;
+        }
+    }
     execother(ctxt);
 }
 

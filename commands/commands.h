@@ -44,7 +44,7 @@ TsStatement *TsCommandsCreateConvert(uint16_t p_code);
 TsStatement *TsCommandsCreateTools(uint16_t p_code);
 // flip, rotate and crop; null for any other code.
 TsStatement *TsCommandsCreateImages(uint16_t p_code);
-// play; null for any other code.
+// play and record; null for any other code.
 TsStatement *TsCommandsCreateMedia(uint16_t p_code);
 // replace, undo and redo; null for any other code.
 TsStatement *TsCommandsCreateReplaceUndo(uint16_t p_code);

@@ -8,6 +8,7 @@
 #include "commands/command_parse.h"
 
 #include "exec/exec_dialog.h"
+#include "exec/exec_multimedia.h"
 #include "exec/exec_printing.h"
 #include "exec/not_supported.h"
 #include "foundation/foundation.h"
@@ -278,8 +279,8 @@ public:
         switch (m_type)
         {
         case kTsDialogTypeColor: execcolor(ctxt, t_title); return;
-        case kTsDialogTypeEffect: TsExecThrowNotSupported(ctxt, "answer effect: not supported"); return;
-        case kTsDialogTypeRecord: TsExecThrowNotSupported(ctxt, "answer record: not supported"); return;
+        case kTsDialogTypeEffect: TsMultimediaExecAnswerEffect(ctxt); return;
+        case kTsDialogTypeRecord: TsMultimediaExecAnswerRecord(ctxt); return;
         case kTsDialogTypePrinter: TsPrintingExecAnswerPrinter(ctxt, m_sheet); return;
         case kTsDialogTypePageSetup: TsPrintingExecAnswerPageSetup(ctxt, m_sheet); return;
         case kTsDialogTypeFile:

@@ -1,5 +1,5 @@
 // The play command: audio clips, video clips and players through the
-// Multimedia module.
+// Multimedia module. The record command: sound recording through it too.
 
 #include "commands/command_parse.h"
 #include "commands/commands.h"
@@ -227,9 +227,58 @@ private:
     bool m_background = false;
     bool m_prepare = false;
 };
+
+// "record pause", "record resume", "record [sound] [file] file".
+class TsRecord : public TsStatement
+{
+public:
+    ~TsRecord() override { delete m_file; }
+
+    Parse_status parse(TsScriptPoint &sp) override
+    {
+        initpoint(sp);
+        if (SkipWord(sp, "pause"))
+        {
+            m_pause = true;
+            return kParseStatusNormal;
+        }
+        if (SkipWord(sp, "resume"))
+            return kParseStatusNormal;
+        (void)SkipWord(sp, "sound");
+        (void)SkipWord(sp, "file");
+        if (sp.parseexp(false, true, m_file) != kParseStatusNormal)
+            return Fail(sp, kTsParseErrorRecordFile);
+        return kParseStatusNormal;
+    }
+
+    void exec_ctxt(TsExecContext &ctxt) override
+    {
+        if (m_file == nullptr)
+        {
+            if (m_pause)
+                TsMultimediaExecRecordPause(ctxt);
+            else
+                TsMultimediaExecRecordResume(ctxt);
+            return;
+        }
+        TsAutoStringRef t_file;
+        if (!ctxt.EvalExprAsStringRef(m_file, kTsExecErrorRecordFile, t_file.Out()))
+            return;
+        TsMultimediaExecRecord(ctxt, t_file);
+    }
+
+private:
+    TsExpression *m_file = nullptr;
+    bool m_pause = false;
+};
 } // namespace
 
 TsStatement *TsCommandsCreateMedia(uint16_t p_code)
 {
-    return p_code == kTsStatementPlay ? new TsPlay : nullptr;
+    switch (p_code)
+    {
+    case kTsStatementPlay: return new TsPlay;
+    case kTsStatementRecord: return new TsRecord;
+    default: return nullptr;
+    }
 }

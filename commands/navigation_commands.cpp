@@ -855,6 +855,18 @@ public:
         else if (!ctxt.EvalExprAsStringRef(m_target, kTsExecErrorSubwindowOperand, t_name.Out()))
             return;
 
+        if (m_mode == kTsStackModePulldown || m_mode == kTsStackModePopup || m_mode == kTsStackModeOption)
+        {
+            TsPoint t_at = {0, 0};
+            TsPoint *t_point = &t_at;
+            if (!ctxt.EvalOptionalExprAsPoint(m_at, nullptr, kTsExecErrorSubwindowOperand, t_point))
+                return;
+            if (t_stack != nullptr)
+                TsInterfaceExecPopupStack(ctxt, t_stack, t_point, m_mode);
+            else
+                TsInterfaceExecPopupStackByName(ctxt, t_name.Get(), t_point, m_mode);
+            return;
+        }
         if (m_mode != kTsStackModeSheet && m_mode != kTsStackModeDrawer)
         {
             if (t_stack != nullptr)
@@ -947,6 +959,8 @@ TsStatement *TsCommandsCreateNavigation(uint16_t p_code)
     case kTsStatementSheet: return new TsSubwindow(kTsStackModeSheet);
     case kTsStatementDrawer: return new TsSubwindow(kTsStackModeDrawer);
     case kTsStatementPopup: return new TsSubwindow(kTsStackModePopup);
+    case kTsStatementPulldown: return new TsSubwindow(kTsStackModePulldown);
+    case kTsStatementOption: return new TsSubwindow(kTsStackModeOption);
     default: return nullptr;
     }
 }

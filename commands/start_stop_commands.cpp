@@ -2,8 +2,7 @@
 // off. Library stacks (start using, stop using) run through the Engine
 // module and font files through the Text module; the other states parse and
 // check their objects; background editing goes to the Interface module,
-// players to the Multimedia module, and nothing is switched this build has
-// no service for (recording).
+// players and recording to the Multimedia module.
 
 #include "commands/command_parse.h"
 #include "commands/commands.h"
@@ -303,6 +302,11 @@ public:
                 return;
             }
         }
+        if (m_state == kTsStateRecording)
+        {
+            TsMultimediaExecStopRecording(ctxt);
+            return;
+        }
         TsObject *t_object = nullptr;
         if (!resolve(ctxt, kTsExecErrorStopObject, t_object))
             return;
@@ -337,7 +341,7 @@ public:
                 TsMultimediaExecStopPlayingObject(ctxt, t_object);
             return;
         default:
-            // Nothing records in this build; a drag stops by itself.
+            // A drag stops by itself.
             return;
         }
     }

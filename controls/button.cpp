@@ -168,6 +168,11 @@ void TsButton::open()
 
 void TsButton::close()
 {
+    // The menu closes with the button, and no press is left to take.
+    if (m_open_count == 1 && isnamedmenuopen())
+        closemenu(false, true);
+    if (m_open_count == 1 && takemenuclosingpress())
+        m_state &= ~kTsObjectStatePressed;
     TsControl::close();
     if (m_open_count != 0)
         return;

@@ -269,13 +269,37 @@ public:
     // Where the menu shows in screen terms for the menu mode, and the
     // 0-based item lined up with it (-1 none); false without a stack.
     bool menuplace(TsPoint &r_at, int32_t &r_align);
-    // Opens the named menu stack's buttons as a pop-up of the screen
-    // (button_named_menu.cpp): the picked item hears "mouseUp", the button
-    // takes the item's place among the card's controls as its menuHistory
-    // and hears "menuPick" with the item's label (its name when that holds
-    // a tag); a cascade item's submenu pick goes to that item; closed
-    // without a pick, "mouseRelease".
+    // Opens the named menu stack as a menu window beside the button, in
+    // the window mode of the menu mode (button_named_menu.cpp); while it is
+    // open the pointer and keys reach it through the button. A release in
+    // it picks the item under the pointer: the item hears "mouseUp", the
+    // button takes the item's place among the card's controls as its
+    // menuHistory (an option menu its label too) and hears "menuPick" with
+    // the item's label (its name when that holds a tag); a release on no
+    // item sends "mouseRelease".
     void opennamedmenu();
+    // Whether the named menu stack is open as this button's menu.
+    bool isnamedmenuopen() const;
+    // The named menu's handling of the pointer and keys while it is open.
+    bool namedmenumfocus(int32_t p_x, int32_t p_y);
+    bool namedmenumdown(uint16_t p_which);
+    bool namedmenumup(uint16_t p_which, bool p_release);
+    bool namedmenukdown(TsStringRef p_text, uint32_t p_key);
+    // The named menu closed by a press outside it (or its window taken
+    // away): "mouseRelease" as a release on no item sends it.
+    void namedmenucancelled();
+    // Whether the press being handled closed this pulldown's held menu (a
+    // second click on it): the press is then the button's, pressed, and
+    // opens nothing.
+    bool takemenuclosingpress();
+    // Closes the open menu: the attached one, or the named menu stack
+    // ([p_kill]: it leaves its focused item; [p_disarm]: the button is
+    // disarmed).
+    void closemenu(bool p_kill, bool p_disarm) override;
+    // A button as the item of a menu stack: its label (its name when that
+    // holds a tag; by key, the name even when empty); no pick for a
+    // disabled item or, by the mouse, a cascade item.
+    bool getmenupick(bool p_by_key, TsStringRef &r_pick, uint16_t &r_line) override;
     // The pick a pulldown menu's item with the accelerator [p_key] and the
     // modifiers held gives (the path of tags to it), and whether that item
     // is disabled; false when no item has it.
@@ -534,6 +558,7 @@ private:
     TsObject *m_menu_stack = nullptr;  // the named menu stack; borrowed, it keeps the button as a need
     TsField *m_entry = nullptr;        // a combo box's entry while open; owned
     bool m_menu_accels = false;        // the menu text's accelerators are registered
+    bool m_named_open = false;         // the named menu stack is open as this button's menu
 };
 // Tells the button [p_need] that the image [p_image] changed (its icon is
 // redrawn) or is going (it is forgotten); the images' need hook.

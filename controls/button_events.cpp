@@ -74,6 +74,8 @@ bool TsButton::mfocus(int32_t p_x, int32_t p_y)
 {
     if (getstate(kTsObjectStateMenuAttached) != 0)
         return TsObject::mfocus(p_x, p_y);
+    if (isnamedmenuopen())
+        return namedmenumfocus(p_x, p_y);
     if ((m_flags & kTsButtonFlagVisible) == 0 && !Tsshowinvisibles)
         return false;
     uint32_t t_tool = ToolOf(this);
@@ -162,6 +164,9 @@ bool TsButton::mfocus(int32_t p_x, int32_t p_y)
 
 void TsButton::munfocus()
 {
+    // An open menu has the pointer; the press stays the menu's.
+    if (isnamedmenuopen())
+        return;
     if (m_entry != nullptr)
         m_entry->munfocus();
     if ((m_flags & kTsButtonFlagAutoArm) != 0 && getstate(kTsButtonStateArmed) != 0)
@@ -199,6 +204,10 @@ bool TsButton::mdown(uint16_t p_which)
 {
     if (getstate(kTsObjectStateMenuAttached) != 0)
         return TsObject::mdown(p_which);
+    if (isnamedmenuopen() && namedmenumdown(p_which))
+        return true;
+    if (takemenuclosingpress())
+        return true;
     if (getstate(kTsObjectStatePressed) != 0)
     {
         // Pressed already, as after auto-arm.
@@ -311,12 +320,17 @@ bool TsButton::mup(uint16_t p_which, bool p_release)
 {
     if (getstate(kTsObjectStateMenuAttached) != 0)
         return TsObject::mup(p_which, p_release);
+    if (isnamedmenuopen() && namedmenumup(p_which, p_release))
+        return true;
     if (getstate(kTsObjectStatePressed) == 0 && getstate(kTsButtonStateArmed) == 0)
     {
         if ((m_flags & kTsButtonFlagAutoHilite) != 0)
             sethilite(0, 0);
         reseticon();
         redrawall();
+        // The item of a menu being picked from hears the menu's release.
+        if (Tsmenupoppedup)
+            sendbutton(TsM_mouse_up, p_which);
         return false;
     }
     if (Tsbuttonstate == 0 || p_which == 0)
@@ -442,6 +456,9 @@ bool TsButton::mup(uint16_t p_which, bool p_release)
 
 bool TsButton::doubledown(uint16_t p_which)
 {
+    // A quick second press goes to the open menu as any press does.
+    if (isnamedmenuopen())
+        return namedmenumdown(p_which);
     if (ToolOf(this) == T_BROWSE && inentry())
     {
         m_state |= kTsButtonStatePressWentAway;
@@ -452,6 +469,8 @@ bool TsButton::doubledown(uint16_t p_which)
 
 bool TsButton::doubleup(uint16_t p_which)
 {
+    if (isnamedmenuopen())
+        return namedmenumup(p_which, false);
     if (ToolOf(this) == T_BROWSE && getstate(kTsButtonStatePressWentAway) != 0 && m_entry != nullptr)
     {
         m_state &= ~kTsButtonStatePressWentAway;
@@ -588,6 +607,8 @@ bool TsButton::kdown(TsStringRef p_text, uint32_t p_key)
         return m_entry->kdown(p_text, p_key);
     if (TsObject::kdown(p_text, p_key))
         return true;
+    if (isnamedmenuopen())
+        return namedmenukdown(p_text, p_key);
     // A focused menu button opens its menu from the keyboard: down in any
     // mode but cascade; space, return, enter and right in option and
     // cascade menus.

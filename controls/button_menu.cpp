@@ -150,6 +150,9 @@ void TsButton::freemenu(bool p_force)
 {
     if (m_menu_stack != nullptr)
     {
+        // An open menu stays until it closes.
+        if (isnamedmenuopen())
+            return;
         TsStack *t_menu = TsStackFromObject(m_menu_stack);
         TsStack *t_stack = TsStackFromObject(getstack());
         if (t_menu != nullptr)
@@ -178,8 +181,12 @@ void TsButton::freemenu(bool p_force)
 
 void TsButton::removelink(TsObject *p_stack)
 {
-    if (m_menu_stack == p_stack)
-        m_menu_stack = nullptr;
+    if (m_menu_stack != p_stack)
+        return;
+    if (isnamedmenuopen())
+        closemenu(false, true);
+    m_named_open = false;
+    m_menu_stack = nullptr;
 }
 
 bool TsButton::findaccelpick(uint32_t p_key, TsStringRef &r_pick, bool &r_disabled)

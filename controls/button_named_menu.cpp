@@ -1,300 +1,404 @@
-// A menu named by a button's menuName: the buttons of the named stack's
-// card are its items, in layer order, shown as a pop-up of the screen. An
-// item shows its label (its name without one); a button labelled "-" is a
-// separator, a disabled one a disabled item, a hilited check box or radio
-// button a marked item, and a cascade button with menu text opens that text
-// as its submenu. The pick is delivered as the menu stack's release would
-// deliver it: the item hears "mouseUp", the button that owns the menu takes
-// the item's place among the card's controls as its menuHistory and hears
-// "menuPick".
+// A menu named by a button's menuName: the named stack opened as a menu
+// window beside the button, in the window mode of its menu mode. While it
+// is open the pointer and keys reach it through the button; a release in it
+// picks the item under the pointer, which hears "mouseUp" as the menu's
+// release; the button takes the item's place among the card's controls as
+// its menuHistory (an option menu the item's label as its own) and hears
+// "menuPick" with the item's label, or its name when that holds a tag. A
+// release on no item, a press outside the menu and Escape close it.
 
 #include "controls/button.h"
 
-#include "controls/menu_parse.h"
-#include "foundation/foundation-unicode.h"
 #include "objects/card.h"
 #include "objects/input_events.h"
 #include "objects/names.h"
 #include "objects/object_globals.h"
 #include "objects/stack.h"
-#include "startup/uidc.h"
+#include "startup/dispatch.h"
+#include "startup/interface_globals.h"
 #include "text/field.h"
 
-#include <vector>
+#include <cstdlib>
 
 namespace
 {
-// More items than any menu shows; the rest of the card is left out.
-constexpr uint32_t kTsNamedMenuMaxItems = 4096;
+// The pointer in screen terms as the menu opened: a popup's release this
+// close to it keeps the menu open.
+int32_t s_open_x = 0;
+int32_t s_open_y = 0;
+// The pulldown whose held menu the press being handled closed; borrowed,
+// taken by that press.
+TsButton *s_press_closed_menu = nullptr;
+// The look whose option menus open below their button, the Motif look,
+// and the width of the option mark beside an option menu's label.
+constexpr uint16_t kTsNamedMenuLookWindows95 = 5;
+constexpr uint16_t kTsNamedMenuLookMotif = 2;
+constexpr int32_t kTsNamedMenuOptionMarkWidth = 12;
 
-// One line of the pop-up: the item button (null for a separator) and its
-// place among the card's controls.
-struct TsNamedMenuItem
+// The pointer in screen terms: Tsmousex and Tsmousey are in the
+// coordinates of the stack under it.
+void PointerOnScreen(int32_t &r_x, int32_t &r_y)
 {
-    TsObjectHandle *item; // a reference of the button's handle; null for a separator
-    uint32_t position;
-};
-
-bool IsSeparatorLabel(TsStringRef p_label)
-{
-    return TsStringGetLength(p_label) == 1 && TsStringGetCharAtIndex(p_label, 0) == '-';
+    r_x = Tsmousex;
+    r_y = Tsmousey;
+    TsStack *t_stack = TsStackFromObject(Tsmousestackptr);
+    if (t_stack != nullptr)
+    {
+        r_x += t_stack->getrect().x;
+        r_y += int32_t(t_stack->getrect().y) - t_stack->getscroll();
+    }
 }
 
-// Each line of a cascade item's menu text, one level deeper.
-bool AppendSubmenu(TsStringRef x_text, TsStringRef p_menu)
+bool IsPickKey(uint32_t p_key)
 {
-    uindex_t t_length = TsStringGetLength(p_menu);
-    bool t_line_start = true;
-    for (uindex_t i = 0; i < t_length; i++)
-    {
-        unichar_t t_char = TsStringGetCharAtIndex(p_menu, i);
-        if (t_line_start && !TsStringAppendChar(x_text, '\t'))
-            return false;
-        if (t_char == '\r')
-            continue;
-        if (!TsStringAppendChar(x_text, t_char))
-            return false;
-        t_line_start = t_char == '\n';
-    }
-    // The submenu's last line ends here; the next item starts a line.
-    return t_length == 0 || t_line_start || TsStringAppendChar(x_text, '\n');
-}
-
-// The menu text and the items of [p_card], in layer order.
-class TsNamedMenu
-{
-public:
-    ~TsNamedMenu()
-    {
-        for (TsNamedMenuItem &t_item : m_items)
-            if (t_item.item != nullptr)
-                t_item.item->Release();
-        if (m_text != nullptr)
-            TsValueRelease(m_text);
-    }
-
-    bool build(TsCard *p_card)
-    {
-        if (!TsStringCreateMutable(0, m_text))
-            return false;
-        for (uint32_t t_layer = 1; t_layer <= kTsNamedMenuMaxItems; t_layer++)
-        {
-            TsControl *t_control = p_card->getobjbylayer(t_layer);
-            if (t_control == nullptr)
-                break;
-            if (t_control->gettype() != kTsObjectTypeButton || (t_control->getflags() & kTsObjectFlagVisible) == 0)
-                continue;
-            if (!additem(static_cast<TsButton *>(t_control), t_layer, p_card->getid()))
-                return false;
-        }
-        return true;
-    }
-
-    TsStringRef text() const { return m_text; }
-    uindex_t count() const { return uindex_t(m_items.size()); }
-    const TsNamedMenuItem &at(uindex_t p_index) const { return m_items[p_index]; }
-    // The line of the item at [p_position] among the card's controls; -1
-    // when none is.
-    int32_t lineof(uint32_t p_position) const
-    {
-        for (size_t i = 0; i < m_items.size(); i++)
-            if (m_items[i].item != nullptr && m_items[i].position == p_position)
-                return int32_t(i);
-        return -1;
-    }
-
-private:
-    bool additem(TsButton *p_button, uint32_t p_position, uint32_t p_card_id)
-    {
-        if (!m_items.empty() && !TsStringAppendChar(m_text, '\n'))
-            return false;
-        TsStringRef t_label = p_button->getlabeltext();
-        if (IsSeparatorLabel(t_label))
-        {
-            m_items.push_back(TsNamedMenuItem{nullptr, p_position});
-            return TsStringAppendChar(m_text, '-');
-        }
-        if ((p_button->getflags() & kTsObjectFlagDisabled) != 0 && !TsStringAppendChar(m_text, '('))
-            return false;
-        uint8_t t_style = p_button->getstyle();
-        if (t_style == kTsButtonStyleCheckbox || t_style == kTsButtonStyleRadio)
-        {
-            bool t_hilited = p_button->gethilite(p_card_id) != 0;
-            const char *t_mark = t_style == kTsButtonStyleRadio ? (t_hilited ? "!r" : "!u") : (t_hilited ? "!c" : "!n");
-            if (!TsStringAppendNativeChars(m_text, reinterpret_cast<const char_t *>(t_mark), 2))
-                return false;
-        }
-        if (!TsMenuTextAppendLabel(m_text, t_label))
-            return false;
-        m_items.push_back(TsNamedMenuItem{p_button->gethandle(), p_position});
-        TsStringRef t_menu = p_button->getmenustring();
-        if (t_style == kTsButtonStyleMenu && p_button->getmenumode() == kTsButtonMenuCascade && t_menu != nullptr &&
-            !TsStringIsEmpty(t_menu))
-        {
-            if (!TsStringAppendChar(m_text, '\n') || !AppendSubmenu(m_text, t_menu))
-                return false;
-            // The item's own line break is added by the next item.
-            uindex_t t_length = TsStringGetLength(m_text);
-            if (t_length != 0 && TsStringGetCharAtIndex(m_text, t_length - 1) == '\n' &&
-                !TsStringRemove(m_text, TsRange{t_length - 1, 1}))
-                return false;
-        }
-        return true;
-    }
-
-    TsStringRef m_text = nullptr; // owned, mutable
-    std::vector<TsNamedMenuItem> m_items;
-};
-
-// The 1-based place among the top lines of a menu text of the line whose
-// tag (or label without one) is [p_component]; 0 when none is.
-class TsTopLineFinder : public IParseMenuCallback
-{
-public:
-    explicit TsTopLineFinder(TsStringRef p_component) : m_component(p_component) {}
-    bool ProcessItem(TsMenuItem *p_item) override
-    {
-        if (m_found != 0 || p_item->depth != 0)
-            return true;
-        m_line++;
-        TsStringRef t_text = p_item->tag != nullptr && !TsStringIsEmpty(p_item->tag) ? p_item->tag : p_item->label;
-        if (t_text != nullptr && TsStringIsEqualTo(t_text, m_component, kTsUnicodeCompareOptionExact))
-            m_found = m_line;
-        return true;
-    }
-    uint32_t found() const { return m_found; }
-
-private:
-    TsStringRef m_component;
-    uint32_t m_line = 0;
-    uint32_t m_found = 0;
-};
-
-// What the pick of [p_button] says of it: its name when the name holds a
-// tag, its label otherwise.
-TsStringRef PickOf(TsButton *p_button)
-{
-    TsNameRef t_name = p_button->getname();
-    if (p_button->nameistag() && t_name != nullptr && !TsNameIsEmpty(t_name))
-        return TsNameGetString(t_name);
-    return p_button->getlabeltext();
-}
-
-// The path below the first component of [p_pick], when it starts with
-// [p_first] and a bar; null otherwise.
-TsStringRef SubPick(TsStringRef p_pick, TsStringRef p_first)
-{
-    uindex_t t_first = TsStringGetLength(p_first);
-    uindex_t t_length = TsStringGetLength(p_pick);
-    if (t_length <= t_first + 1 || TsStringGetCharAtIndex(p_pick, t_first) != '|')
-        return nullptr;
-    for (uindex_t i = 0; i < t_first; i++)
-        if (TsStringGetCharAtIndex(p_pick, i) != TsStringGetCharAtIndex(p_first, i))
-            return nullptr;
-    TsStringRef t_rest = nullptr;
-    if (!TsStringCopySubstring(p_pick, TsRange{t_first + 1, t_length - t_first - 1}, t_rest))
-        return nullptr;
-    return t_rest;
+    return p_key == ' ' || p_key == kTsKeyReturn || p_key == kTsKeyEnter;
 }
 } // namespace
 
+bool TsButton::isnamedmenuopen() const
+{
+    return m_named_open && m_menu_stack != nullptr && getstate(kTsButtonStateMenuOpen) != 0;
+}
+
+bool TsButton::getmenupick(bool p_by_key, TsStringRef &r_pick, uint16_t &r_line)
+{
+    (void)r_line;
+    if ((m_flags & kTsButtonFlagDisabled) != 0)
+        return false;
+    if (!p_by_key && getstyle() == kTsButtonStyleMenu && m_menumode == kTsButtonMenuCascade)
+        return false;
+    TsNameRef t_name = getname();
+    bool t_named = t_name != nullptr && !TsNameIsEmpty(t_name);
+    if (m_name_is_tag && (t_named || p_by_key))
+        r_pick = TsValueRetain(t_name != nullptr ? TsNameGetString(t_name) : kTsEmptyString);
+    else
+        r_pick = TsValueRetain(getlabeltext());
+    return true;
+}
+
 void TsButton::opennamedmenu()
 {
-    TsStack *t_menu_stack = TsStackFromObject(m_menu_stack);
-    if (m_open_count == 0 || Tsscreen == nullptr || t_menu_stack == nullptr)
+    TsStack *t_menu = TsStackFromObject(m_menu_stack);
+    TsStack *t_stack = TsStackFromObject(getstack());
+    if (m_open_count == 0 || t_menu == nullptr || t_stack == nullptr || t_menu == t_stack)
         return;
-    TsCard *t_card = t_menu_stack->getcurcard() != nullptr ? t_menu_stack->getcurcard() : t_menu_stack->getcards();
-    if (t_card == nullptr)
+    // One menu at a time.
+    if (Tsdispatcher != nullptr && Tsdispatcher->getmenu() != nullptr)
         return;
-    TsNamedMenu t_menu;
-    if (!t_menu.build(t_card) || t_menu.count() == 0)
+    if (isnamedmenuopen() || t_menu->ismenuopen())
         return;
-    TsPoint t_at;
-    int32_t t_align = -1;
-    if (!menuplace(t_at, t_align))
-        return;
-    if (t_align >= 0)
-        t_align = t_menu.lineof(uint32_t(t_align) + 1);
-    bool t_list = m_menumode == kTsButtonMenuOption || m_menumode == kTsButtonMenuComboBox;
-    m_state |= kTsButtonStateArmed | kTsButtonStateMenuOpen;
-    redrawall();
 
-    uint16_t t_index = 0;
-    TsStringRef t_pick = nullptr;
-    TsStringRef t_title = nullptr;
-    TsObjectHandle *t_self = gethandle();
-    // A cascade item's submenu is built from its menu text; the other items
-    // are single lines whose mode does not matter.
-    bool t_chosen = Tsscreen->popupmenu(t_menu.text(), kTsButtonMenuPopup, getlabeltext(), t_at, t_align, t_index,
-                                        t_pick, t_title);
-    // The scripts of the pick may delete the button or the items: both are
-    // reached through their handles from here on.
-    if (t_self->Exists())
+    // The button's rectangle in screen terms; an option menu lines its
+    // current item up with the button's middle, clear of the arrow.
+    const TsRectangle &t_window = t_stack->getrect();
+    int32_t t_x = int32_t(t_window.x) + m_rect.x;
+    int32_t t_y = int32_t(t_window.y) + m_rect.y - t_stack->getscroll();
+    int32_t t_width = m_rect.width, t_height = m_rect.height;
+    if (m_menumode == kTsButtonMenuOption && Tslook != kTsNamedMenuLookWindows95)
     {
-        m_state &= ~(kTsButtonStateMenuOpen | kTsObjectStatePressed | kTsButtonStateHilited | kTsButtonStateArmed);
-        const TsNamedMenuItem *t_line = t_chosen && t_index < t_menu.count() ? &t_menu.at(t_index) : nullptr;
-        TsButton *t_item = t_line != nullptr && t_line->item != nullptr && t_line->item->Exists()
-                               ? static_cast<TsButton *>(t_line->item->Get())
-                               : nullptr;
-        TsStringRef t_sub = t_item != nullptr && t_item->getmenumode() == kTsButtonMenuCascade && t_pick != nullptr
-                                ? SubPick(t_pick, t_item->getlabeltext())
-                                : nullptr;
-        if (t_sub != nullptr)
+        // The arrow's area: twice the option mark's width in the Motif
+        // look, a square of the button's height in the others.
+        if (Tslook == kTsNamedMenuLookMotif)
         {
-            // The cascade item owns its submenu: the pick, and the line of
-            // it chosen, are its own.
-            uindex_t t_bar = 0;
-            TsAutoStringRef t_first;
-            if (!TsStringFirstIndexOfChar(t_sub, '|', 0, kTsUnicodeCompareOptionExact, t_bar))
-                t_bar = TsStringGetLength(t_sub);
-            if (TsStringCopySubstring(t_sub, TsRange{0, t_bar}, t_first.Out()))
-            {
-                TsTopLineFinder t_finder(t_first.Get());
-                if (TsParseMenuString(t_item->getmenustring(), &t_finder, kTsButtonMenuCascade) && t_finder.found() != 0)
-                    t_item->setmenuhistoryprop(uint16_t(t_finder.found() > UINT16_MAX ? UINT16_MAX : t_finder.found()));
-            }
-            TsObjectHandle *t_item_grip = t_item->gethandle();
-            Exec_stat t_stat = t_item->message_with_valueref_args(TsM_menu_pick, t_sub);
-            if (t_item_grip->Exists() && (t_stat == ES_PASS || t_stat == ES_NOT_HANDLED))
-                TsObjectSendButton(t_item, TsM_mouse_up, m_menubutton != 0 ? m_menubutton : 1);
-            t_item_grip->Release();
-            TsValueRelease(t_sub);
+            if (2 * kTsNamedMenuOptionMarkWidth < t_width)
+                t_width -= 2 * kTsNamedMenuOptionMarkWidth;
         }
-        else if (t_item != nullptr)
+        else if (t_height < t_width)
+            t_width -= t_height;
+        t_x += 2;
+        t_x += m_labelwidth;
+        t_width -= m_labelwidth;
+        if (t_width < 1)
+            t_width = 1;
+        t_menu->menuset(m_menuhistory, uint16_t(t_height / 2));
+    }
+    uint32_t t_mode = kTsButtonMenuPopup;
+    if (m_menumode >= kTsButtonMenuPulldown && m_menumode <= kTsButtonMenuComboBox)
+        t_mode = m_menumode;
+    TsRectangle t_rect = {int16_t(t_x), int16_t(t_y), uint16_t(t_width), uint16_t(t_height)};
+
+    m_state |= kTsButtonStateArmed | kTsButtonStateMenuOpen;
+    reseticon();
+    m_named_open = true;
+    m_pulldown_held = false;
+    if (Tsmenuobjectptr == nullptr)
+        Tsmenuobjectptr = this;
+    TsObjectNoteOpenMenu(this, t_menu);
+    if (Tsdispatcher != nullptr)
+        Tsdispatcher->addmenu(this);
+    PointerOnScreen(s_open_x, s_open_y);
+
+    TsObjectHandle *t_self = gethandle();
+    TsObjectHandle *t_menu_grip = t_menu->gethandle();
+    t_menu->openrect(t_rect, t_mode, nullptr, 0, 0);
+    // Its opening may have closed it, or gone with the button.
+    if (t_self->Exists() && t_menu_grip->Exists() && isnamedmenuopen())
+    {
+        if (!t_menu->ismenuopen())
+            closemenu(false, true);
+        else
         {
-            TsStringRef t_item_pick = TsValueRetain(PickOf(t_item));
-            TsObjectSendButton(t_item, TsM_mouse_up, m_menubutton != 0 ? m_menubutton : 1);
+            int32_t t_mx = m_last_mouse_x, t_my = m_last_mouse_y;
+            t_stack->translatecoords(t_menu, t_mx, t_my);
+            t_menu->mfocus(t_mx, t_my);
+            redrawall();
+        }
+    }
+    t_menu_grip->Release();
+    t_self->Release();
+}
+
+void TsButton::closemenu(bool p_kill, bool p_disarm)
+{
+    if (getstate(kTsObjectStateMenuAttached) != 0)
+    {
+        TsObject::closemenu(p_kill, p_disarm);
+        return;
+    }
+    if (!isnamedmenuopen())
+        return;
+    TsStack *t_menu = TsStackFromObject(m_menu_stack);
+    m_named_open = false;
+    bool t_pressed = getstate(kTsObjectStatePressed) != 0;
+    m_state &= ~kTsButtonStateMenuOpen;
+    m_pulldown_held = false;
+    if (Tsdispatcher != nullptr && Tsdispatcher->getmenu() == this)
+        Tsdispatcher->removemenu();
+    if (TsObjectGetOpenMenuOwner(t_menu) == this)
+        TsObjectNoteOpenMenu(nullptr, nullptr);
+    if (Tsmenuobjectptr == this)
+        Tsmenuobjectptr = nullptr;
+    if (p_disarm)
+    {
+        m_state &= ~kTsButtonStateArmed;
+        m_mouse_over = false;
+        reseticon();
+    }
+    redrawall();
+    if (t_menu == nullptr)
+        return;
+    if (p_kill && !t_pressed)
+    {
+        t_menu->setstate(true, kTsObjectStateFocused);
+        t_menu->kunfocus();
+    }
+    // A menu stack that closes itself is already on its way.
+    if (t_menu->getopencount() != 0 && t_menu->getstate(kTsStackStateClosing) == 0)
+        t_menu->close();
+}
+
+void TsButton::namedmenucancelled()
+{
+    TsStack *t_stack = TsStackFromObject(getstack());
+    bool t_on_button = Tsmousestackptr == t_stack && t_stack != nullptr && Tsmousex >= m_rect.x &&
+                       Tsmousey >= m_rect.y && Tsmousex < int32_t(m_rect.x) + m_rect.width &&
+                       Tsmousey < int32_t(m_rect.y) + m_rect.height;
+    if (m_menumode == kTsButtonMenuPulldown && m_pulldown_held && t_on_button)
+    {
+        // A second click on a pulldown whose menu a first one left open
+        // closes it: the press is the button's own, its release a click.
+        closemenu(true, true);
+        s_press_closed_menu = this;
+        return;
+    }
+    TsObjectHandle *t_self = gethandle();
+    closemenu(true, true);
+    if (t_self->Exists())
+        sendbutton(TsM_mouse_release, m_menubutton);
+    t_self->Release();
+}
+
+bool TsButton::takemenuclosingpress()
+{
+    if (s_press_closed_menu != this)
+        return false;
+    s_press_closed_menu = nullptr;
+    m_state |= kTsObjectStatePressed;
+    return true;
+}
+
+bool TsButton::namedmenumfocus(int32_t p_x, int32_t p_y)
+{
+    TsStack *t_menu = TsStackFromObject(m_menu_stack);
+    TsStack *t_from = TsStackFromObject(Tsmousestackptr);
+    if (t_menu == nullptr || t_from == nullptr)
+        return false;
+    if (t_from == TsStackFromObject(getstack()))
+        setlastmouse(int16_t(p_x), int16_t(p_y));
+    int32_t t_x = p_x, t_y = p_y;
+    t_from->translatecoords(t_menu, t_x, t_y);
+    t_menu->mfocus(t_x, t_y);
+    return true;
+}
+
+bool TsButton::namedmenumdown(uint16_t p_which)
+{
+    if (m_menubutton != 0 && m_menubutton != p_which)
+        return false;
+    m_state |= kTsObjectStatePressed;
+    TsStack *t_menu = TsStackFromObject(m_menu_stack);
+    if (t_menu != nullptr)
+        t_menu->kunfocus();
+    return namedmenumfocus(Tsmousex, Tsmousey);
+}
+
+bool TsButton::namedmenumup(uint16_t p_which, bool p_release)
+{
+    (void)p_release;
+    if (p_which != 0 && m_menubutton != 0 && m_menubutton != p_which)
+        return false;
+    TsStack *t_menu = TsStackFromObject(m_menu_stack);
+    if (t_menu == nullptr)
+        return false;
+    m_state &= ~kTsObjectStatePressed;
+    TsStack *t_stack = TsStackFromObject(getstack());
+    bool t_in_button = Tsmousestackptr == t_stack && Tsmousex >= m_rect.x && Tsmousey >= m_rect.y &&
+                       Tsmousex < int32_t(m_rect.x) + m_rect.width && Tsmousey < int32_t(m_rect.y) + m_rect.height;
+    switch (m_menumode)
+    {
+    case kTsButtonMenuPulldown:
+        if (t_in_button)
+        {
+            // A click on the button leaves its menu open; a second one
+            // closes it.
+            if (!m_pulldown_held)
+            {
+                m_pulldown_held = true;
+                t_menu->kfocusnext(true);
+                return true;
+            }
+            TsObjectHandle *t_self = gethandle();
+            closemenu(true, true);
             if (t_self->Exists())
             {
-                setmenuhistoryprop(uint16_t(t_line->position > UINT16_MAX ? UINT16_MAX : t_line->position));
-                if (t_list)
+                m_state |= kTsButtonStateVisited;
+                sendbutton(TsM_mouse_up, p_which);
+            }
+            t_self->Release();
+            return true;
+        }
+        break;
+    case kTsButtonMenuOption:
+    case kTsButtonMenuComboBox:
+        if (Tseventtime - clicktime < 250)
+            return true;
+        break;
+    default:
+    {
+        int32_t t_x = 0, t_y = 0;
+        PointerOnScreen(t_x, t_y);
+        if (std::abs(t_x - s_open_x) < Tsdoubledelta && std::abs(t_y - s_open_y) < Tsdoubledelta)
+            return true;
+        break;
+    }
+    }
+
+    // The pick: the item hears the release, then the menu closes; their
+    // scripts may close the menu or delete the button or the item.
+    TsObjectHandle *t_self = gethandle();
+    TsObjectHandle *t_menu_grip = t_menu->gethandle();
+    Tsmenupoppedup = true;
+    TsStringRef t_pick = nullptr;
+    uint16_t t_item = 0;
+    t_menu->menumup(p_which, t_pick, t_item);
+    Tsmenupoppedup = false;
+    if (t_self->Exists())
+    {
+        closemenu(true, true);
+        if (t_self->Exists())
+        {
+            if (t_pick != nullptr)
+            {
+                setmenuhistoryprop(t_item);
+                if (m_menumode == kTsButtonMenuOption || m_menumode == kTsButtonMenuComboBox)
                 {
                     if (m_label != nullptr)
                         TsValueRelease(m_label);
-                    m_label = TsValueRetain(t_item_pick);
+                    m_label = TsValueRetain(t_pick);
                     m_flags |= kTsButtonFlagHasLabel;
                     if (m_entry != nullptr)
                         m_entry->settext(0, m_label, false);
                 }
-                Exec_stat t_stat = message_with_valueref_args(TsM_menu_pick, t_item_pick);
+                Exec_stat t_stat = message_with_valueref_args(TsM_menu_pick, t_pick);
                 if (t_self->Exists() && (t_stat == ES_PASS || t_stat == ES_NOT_HANDLED))
-                    sendbutton(TsM_mouse_up, m_menubutton);
+                    sendbutton(TsM_mouse_up, p_which != 0 ? p_which : m_menubutton);
             }
-            TsValueRelease(t_item_pick);
+            else
+                sendbutton(TsM_mouse_release, p_which != 0 ? p_which : m_menubutton);
         }
-        else
-            sendbutton(TsM_mouse_release, m_menubutton);
         if (t_self->Exists())
         {
-            reseticon();
+            if (Tsmenuobjectptr == this)
+                Tsmenuobjectptr = nullptr;
             redrawall();
         }
     }
-    t_self->Release();
     if (t_pick != nullptr)
         TsValueRelease(t_pick);
-    if (t_title != nullptr)
-        TsValueRelease(t_title);
+    t_menu_grip->Release();
+    t_self->Release();
+    return true;
+}
+
+bool TsButton::namedmenukdown(TsStringRef p_text, uint32_t p_key)
+{
+    TsStack *t_menu = TsStackFromObject(m_menu_stack);
+    if (t_menu == nullptr)
+        return false;
+    TsObjectHandle *t_self = gethandle();
+    bool t_taken = true;
+    if (p_key == kTsKeyEscape)
+        closemenu(true, true);
+    else if (IsPickKey(p_key))
+    {
+        // The menu stack handles the key itself; a stack named as a menu
+        // gives no pick by key.
+        closemenu(false, true);
+        TsStringRef t_pick = nullptr;
+        uint16_t t_item = 0;
+        t_menu->menukdown(p_text, p_key, t_pick, t_item);
+        if (t_self->Exists())
+        {
+            if (t_pick != nullptr)
+            {
+                Exec_stat t_stat = message_with_valueref_args(TsM_menu_pick, t_pick);
+                if (t_self->Exists() && (t_stat == ES_PASS || t_stat == ES_NOT_HANDLED))
+                    sendbutton(TsM_mouse_up, m_menubutton);
+            }
+            else
+                sendbutton(TsM_mouse_release, m_menubutton);
+        }
+        if (t_pick != nullptr)
+            TsValueRelease(t_pick);
+    }
+    else if (p_key == kTsKeyUp || p_key == kTsKeyDown)
+    {
+        if (!t_menu->kdown(p_text, p_key))
+            t_taken = p_key == kTsKeyUp ? t_menu->kfocusprev(false) : t_menu->kfocusnext(false);
+    }
+    else
+    {
+        // An item of that mnemonic is activated.
+        TsObject *t_item = t_menu->findmnemonic(p_key);
+        if (t_item != nullptr)
+        {
+            TsObjectHandle *t_item_grip = t_item->gethandle();
+            closemenu(false, true);
+            if (t_item_grip->Exists())
+            {
+                TsButton *t_button = dynamic_cast<TsButton *>(t_item_grip->Get());
+                if (t_button != nullptr)
+                    t_button->activate(false, p_key);
+            }
+            t_item_grip->Release();
+        }
+        else
+            t_taken = false;
+    }
+    if (t_self->Exists() && Tsmenuobjectptr == this && !isnamedmenuopen())
+        Tsmenuobjectptr = nullptr;
+    t_self->Release();
+    return t_taken;
 }
 
 void TsButton::installnamedaccels()

@@ -22,6 +22,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -85,7 +86,7 @@ TsPlayer::TsPlayer()
       m_formattedheight(0), m_loudness(100), m_grabbedpart(kTsControllerPartNone), m_disposable(false),
       m_tempfile(false), m_paused_before_scrub(true), m_pointer_in_part(false), m_volume_popup_open(false),
       m_scrub_back_down(false), m_scrub_forward_down(false), m_extending_selection(false), m_attached(false),
-      m_attach_pending(false), m_keeping_alive(false), m_destroying(false)
+      m_attach_pending(false), m_keeping_alive(false), m_destroying(false), m_closing(false)
 {
     m_controllerbackcolor = TsColor{0, 0x2222, 0x2222, 0x2222, 0};
     m_controllermaincolor = TsColor{0, 0xA8A8, 0x0101, 0xFFFF, 0};
@@ -107,7 +108,7 @@ TsPlayer::TsPlayer(const TsPlayer &p_source)
       m_loudness(p_source.m_loudness), m_grabbedpart(kTsControllerPartNone), m_disposable(false), m_tempfile(false),
       m_paused_before_scrub(true), m_pointer_in_part(false), m_volume_popup_open(false), m_scrub_back_down(false),
       m_scrub_forward_down(false), m_extending_selection(false), m_attached(false), m_attach_pending(false),
-      m_keeping_alive(false), m_destroying(false)
+      m_keeping_alive(false), m_destroying(false), m_closing(false)
 {
     // A copy is not prepared, whatever the source was.
     m_state &= ~(kTsPlayerStatePrepared | kTsPlayerStatePaused | kTsPlayerStateTimeMessagePending);
@@ -131,6 +132,7 @@ TsPlayer::~TsPlayer()
             *t_link = m_listnext;
             break;
         }
+    logframecounts();
     TsPlatformPlayerRelease(m_platform_player);
     m_platform_player = nullptr;
     TsValueRelease(m_filename);
@@ -181,11 +183,16 @@ void TsPlayer::close()
 {
     TsControl::close();
     if (getopencount() == 0)
+    {
+        m_closing = true;
         playstop();
+        m_closing = false;
+    }
     m_volume_popup_open = false;
     if (m_platform_player != nullptr && getopencount() == 0)
     {
         detachplayer();
+        logframecounts();
         TsPlatformPlayerRelease(m_platform_player);
         m_platform_player = nullptr;
         keepalive(false);
@@ -207,6 +214,23 @@ void TsPlayer::detachplayer()
     if (m_platform_player != nullptr && m_attached)
         TsPlatformDetachPlayer(m_platform_player);
     m_attached = false;
+}
+
+// The benchmarks read how many frames a movie decoded and how many the
+// card drew: with the setting TS_PLAYER_FRAME_COUNTS naming a file, each
+// player adds a line "decoded drawn" to it when it lets its movie go.
+void TsPlayer::logframecounts()
+{
+    const char *t_path = getenv("TS_PLAYER_FRAME_COUNTS");
+    if (m_platform_player == nullptr || t_path == nullptr || *t_path == '\0')
+        return;
+    uint64_t t_decoded = 0, t_shown = 0;
+    TsPlatformGetPlayerFrameCounts(m_platform_player, t_decoded, t_shown);
+    FILE *t_file = fopen(t_path, "a");
+    if (t_file == nullptr)
+        return;
+    fprintf(t_file, "%llu %llu\n", static_cast<unsigned long long>(t_decoded), static_cast<unsigned long long>(t_shown));
+    fclose(t_file);
 }
 
 // [SECTION] Geometry
@@ -617,25 +641,34 @@ bool TsPlayer::playstop()
     freetmp();
     if (m_disposable && !m_destroying)
     {
-        // A player made to play a clip ends with its playing: it leaves its
-        // card and is deleted once the current message has run.
-        m_destroying = true;
-        if (Tsscreen != nullptr)
-            Tsscreen->cancelmessageobject(this);
-        while (getopencount() != 0)
-            close();
-        TsObject *t_parent = getparent();
-        if (t_parent != nullptr && t_parent->gettype() == kTsObjectTypeCard)
-        {
-            // A card that no longer holds the player has nothing to take
-            // out; the stack's list is left either way.
-            (void)static_cast<TsCard *>(t_parent)->removecontrol(this, true);
-            if (TsStack *t_stack = TsStackFromObject(t_parent->getstack()))
-                t_stack->removecontrol(this);
-        }
-        scheduledelete();
+        // While its card closes its controls the player cannot leave the
+        // card: it goes from the message queue instead.
+        if (m_closing && Tsscreen != nullptr)
+            Tsscreen->delaymessage(this, TsM_internal2);
+        else
+            dispose();
     }
     return true;
+}
+
+void TsPlayer::dispose()
+{
+    // A player made to play a clip ends with its playing: it leaves its
+    // card and is deleted once the current message has run.
+    m_destroying = true;
+    if (Tsscreen != nullptr)
+        Tsscreen->cancelmessageobject(this);
+    while (getopencount() != 0)
+        close();
+    TsObject *t_parent = getparent();
+    if (t_parent != nullptr && t_parent->gettype() == kTsObjectTypeCard)
+    {
+        // False only when the card no longer lists the player.
+        (void)static_cast<TsCard *>(t_parent)->removecontrol(this, true);
+        if (TsStack *t_owner = TsStackFromObject(t_parent->getstack()))
+            t_owner->removecontrol(this);
+    }
+    scheduledelete();
 }
 
 void TsPlayer::shift_play()
@@ -1002,6 +1035,12 @@ void TsPlayer::timer(TsNameRef p_name, TsParameter *p_params)
             setstate(false, kTsPlayerStateTimeMessagePending);
             p_params->setn_argument(getmoviecurtime());
         }
+    }
+    else if (TsNameIsEqualTo(p_name, TsM_internal2, kTsUnicodeCompareOptionCaseless) && m_disposable)
+    {
+        if (!m_destroying)
+            dispose();
+        return;
     }
     else if (TsNameIsEqualTo(p_name, TsM_internal, kTsUnicodeCompareOptionCaseless))
     {

@@ -178,6 +178,9 @@ public:
     void setfilename(TsStringRef p_file, bool p_temporary);
     void freetmp();
     bool isdisposable() const { return m_disposable; }
+    // A temporary clip player that has not yet stopped: stopped ones wait
+    // for the main loop to delete them and count as gone.
+    bool isclipplayer() const { return m_disposable && !m_destroying && isprepared(); }
     void setscale(double p_scale) { m_scale = p_scale; }
 
     // [SECTION] The controller bar (player_draw.cpp)
@@ -268,6 +271,7 @@ public:
 
 private:
     void freecallbacks();
+    void logframecounts();
     void attachplayer();
     void detachplayer();
     // Passes the movie's rectangle to the platform player.
@@ -277,6 +281,9 @@ private:
     void keepalive(bool p_playing);
     // Sends [p_message] through timer, as the movie's own messages go.
     void sendplayermessage(TsNameRef p_message);
+    // A temporary clip player's end: off its card, deleted by the main
+    // loop.
+    void dispose();
 
     // The controller bar (player_draw.cpp).
     void handle_mdown(uint16_t p_which);
@@ -317,6 +324,7 @@ private:
     bool m_attach_pending;
     bool m_keeping_alive;
     bool m_destroying;
+    bool m_closing; // the last close is stopping the movie
 };
 
 // A new player, for the objects floor's factory.

@@ -5,6 +5,7 @@
 #include "exec/exec_engine_queries.h"
 
 #include "objects/object.h"
+#include "objects/object_globals.h"
 #include "objects/templates.h"
 #include "script/error_codes.h"
 #include "script/exec_context.h"
@@ -66,7 +67,7 @@ void TsEngineEvalTemplateAsObject(TsExecContext &ctxt, uint32_t p_type, TsObject
 
 void TsEngineEvalMenuObjectAsObject(TsExecContext &ctxt, TsObjectPtr &r_object)
 {
-    Answer(ctxt, nullptr, r_object);
+    Answer(ctxt, Tsmenuobjectptr, r_object);
 }
 
 void TsEngineEvalTargetAsObject(TsExecContext &ctxt, TsObjectPtr &r_object)

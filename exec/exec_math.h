@@ -6,6 +6,8 @@
 #ifndef TS_EXEC_MATH_H
 #define TS_EXEC_MATH_H
 
+#include <cerrno>
+
 #include "foundation/foundation.h"
 #include "script/error_codes.h"
 #include "script/exec_context.h"
@@ -13,9 +15,8 @@
 
 // [SECTION] Scalar arithmetic
 // Each computes into [r_result]; on an error it raises the operation's error
-// number through the context and leaves [r_result] undefined. Each that
-// tests the system error number clears it before computing and again after
-// raising from it.
+// number through the context and leaves [r_result] undefined. The system
+// error number is cleared before computing and again after raising from it.
 
 // Raises [p_code] for a range error: clears the system error number first,
 // so that it reaches no later test.
@@ -23,19 +24,31 @@ void TsMathThrowRange(TsExecContext &ctxt, Exec_errors p_code);
 
 // The sum, the difference and the product are inline: every counting loop
 // runs them. A double operation sets no system error number (the engine
-// never unmasks floating-point traps), so a sum or a difference can never
-// raise its range error, and it leaves the number alone: a stale number
-// reaches no test, since every operation that reads the number clears it
-// before it computes.
+// never unmasks floating-point traps), so of the operations' error check
+// only the clearing before it is left.
 
-// [p_left] + [p_right]; never fails.
+// TsS_clearerrno for the sum and the difference, which every counting step
+// runs: the calling thread's errno is found once a thread (its place never
+// moves), so that a step that finds it 0 makes no call.
+inline void TsMathClearErrno()
+{
+    static __thread int *s_place = nullptr;
+    if (__builtin_expect(s_place == nullptr, 0))
+        s_place = &errno;
+    if (__builtin_expect(*s_place != 0, 0))
+        TsS_seterrno(0);
+}
+
+// [p_left] + [p_right]; kTsExecErrorAddRange when the computation set the system error number.
 inline void TsMathEvalAdd(TsExecContext &ctxt, double p_left, double p_right, double &r_result)
 {
+    TsMathClearErrno();
     r_result = p_left + p_right;
 }
-// [p_left] - [p_right]; never fails.
+// [p_left] - [p_right]; kTsExecErrorSubtractRange on a system error.
 inline void TsMathEvalSubtract(TsExecContext &ctxt, double p_left, double p_right, double &r_result)
 {
+    TsMathClearErrno();
     r_result = p_left - p_right;
 }
 // [p_left] * [p_right]; kTsExecErrorAddRange when the product is the engine's infinity or on a

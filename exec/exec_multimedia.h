@@ -37,17 +37,38 @@ void TsMultimediaGetRecording(TsExecContext &ctxt, bool &r_value);
 void TsMultimediaSetRecording(TsExecContext &ctxt, bool p_value);
 
 // [SECTION] Media queries
-// No media library, player or recorder exists on this platform: the
-// queries answer what they answer with none of them.
+// This system has no media-framework transition effects: the queries about
+// them answer as they do without that framework.
 
-// The media version of the template player: empty, there is no media library.
+// The media framework's version: "0.0", there is none.
 void TsMultimediaEvalQTVersion(TsExecContext &ctxt, TsStringRef &r_version);
-// The available visual effects: none.
+// The media framework's visual effects: none (empty).
 void TsMultimediaEvalQTEffects(TsExecContext &ctxt, TsStringRef &r_effects);
-// The recorder's compressors, one "name,code" a line: none without a recorder.
+// The recorder's compressions, one "name,code" a line (the code as its
+// four characters), made the recorder when there is none yet: empty, with
+// the result set, when sound cannot be recorded here.
 void TsMultimediaEvalRecordCompressionTypes(TsExecContext &ctxt, TsStringRef &r_types);
-// The recorder's input level: 0 without a recorder.
+// The recorder's input level 0 to 100, rounded down: 0 without a recorder
+// or a recording.
 void TsMultimediaEvalRecordLoudness(TsExecContext &ctxt, int32_t &r_loudness);
+
+// [SECTION] Recording (exec/multimedia_recording.cpp)
+
+// Records into the file [p_path] (resolved) with the record settings,
+// after any recording before it has stopped and been kept. Secure mode must
+// allow private data (kTsExecErrorSecurePrivacy). A recording that cannot
+// start leaves its reason in the result, and the statement goes on.
+void TsMultimediaExecRecord(TsExecContext &ctxt, TsStringRef p_path);
+// Pause, resume and stop act on the recording when there is one.
+void TsMultimediaExecRecordPause(TsExecContext &ctxt);
+void TsMultimediaExecRecordResume(TsExecContext &ctxt);
+void TsMultimediaExecStopRecording(TsExecContext &ctxt);
+// The recorder's settings dialog: there is none here, so the result says
+// "can't open dialog" (or why there is no recorder) and "it" is left.
+void TsMultimediaExecAnswerRecord(TsExecContext &ctxt);
+// The media framework's effect chooser: there is none, so nothing is
+// chosen; the result is empty and "it" is left.
+void TsMultimediaExecAnswerEffect(TsExecContext &ctxt);
 // The names of the playing clip players, one a line, after the due messages
 // have run; "done" with none playing.
 void TsMultimediaEvalMovie(TsExecContext &ctxt, TsStringRef &r_movies);
@@ -60,8 +81,8 @@ void TsMultimediaEvalMCISendString(TsExecContext &ctxt, TsStringRef p_command, T
 // The record format's names: "aiff" 13, "wave" 14, "ulaw" 15, "movie" 16.
 extern const TsExecEnumTypeInfo kTsMultimediaRecordFormatTypeInfo;
 
-// Where sounds play: 0 external, 1 internal (the default), kept here for
-// the template clip.
+// Where sounds play: 0 external, 1 internal (the default), the
+// templateAudioClip's.
 void TsMultimediaGetPlayDestination(TsExecContext &ctxt, int32_t &r_value);
 void TsMultimediaSetPlayDestination(TsExecContext &ctxt, int32_t p_value);
 // The play volume, 0 to 100 (above 100 is kept to 100): the system's output

@@ -131,19 +131,6 @@ void TsMultimediaSetDontUseQtEffects(TsExecContext &ctxt, bool p_value)
     TsdontuseQTeffects = p_value;
 }
 
-void TsMultimediaGetRecording(TsExecContext &ctxt, bool &r_value)
-{
-    r_value = Tsrecording;
-}
-
-void TsMultimediaSetRecording(TsExecContext &ctxt, bool p_value)
-{
-    // There is no sound recorder on this platform, so nothing can be
-    // recording to stop.
-    if (!p_value)
-        Tsrecording = false;
-}
-
 // [SECTION] Record format names and playback
 
 static const TsExecEnumTypeElementInfo kTsMultimediaRecordFormatElements[] = {

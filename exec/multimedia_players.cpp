@@ -201,8 +201,10 @@ void LoadVideoClip(TsExecContext &ctxt, TsStack *p_stack, int32_t p_kind, TsStri
         t_player->setrect(t_rect);
     }
     t_player->setparent(t_stack->getcurcard());
+    // Placed on an open card, the player is opened with it.
     t_player->attach(kTsAttachPositionCenter, p_prepare_only);
-    t_player->open();
+    if (t_player->getopencount() == 0)
+        t_player->open();
     bool t_ok = p_prepare_only ? t_player->prepare() : t_player->playstart();
     if (!t_ok)
         t_player->playstop();
@@ -253,7 +255,7 @@ TsPlayer *TsMultimediaExecGetClip(TsStringRef p_clip, int32_t p_kind)
         if (!TsU_stoui4(p_clip, t_id))
             return nullptr;
         for (TsPlayer *t_player = TsPlayer::players; t_player != nullptr; t_player = t_player->getnextplayer())
-            if (t_player->isdisposable() && t_player->getaltid() == t_id)
+            if (t_player->isclipplayer() && t_player->getaltid() == t_id)
                 return t_player;
         return nullptr;
     }
@@ -263,7 +265,7 @@ TsPlayer *TsMultimediaExecGetClip(TsStringRef p_clip, int32_t p_kind)
     if (t_name == nullptr)
         return nullptr;
     for (TsPlayer *t_player = TsPlayer::players; t_player != nullptr; t_player = t_player->getnextplayer())
-        if (t_player->isdisposable() && t_player->getname() != nullptr &&
+        if (t_player->isclipplayer() && t_player->getname() != nullptr &&
             TsNameIsEqualTo(t_player->getname(), t_name, kTsUnicodeCompareOptionCaseless))
             return t_player;
     return nullptr;
@@ -300,7 +302,7 @@ void TsMultimediaExecPlayLastVideoOperation(TsExecContext &ctxt, int32_t p_opera
 {
     // The newest temporary player is the first of the list.
     TsPlayer *t_player = TsPlayer::players;
-    while (t_player != nullptr && !t_player->isdisposable())
+    while (t_player != nullptr && !t_player->isclipplayer())
         t_player = t_player->getnextplayer();
     Operate(ctxt, t_player, p_operation);
 }
@@ -313,7 +315,7 @@ bool TsMultimediaListMovies(TsStringRef &r_list)
     bool t_first = true;
     for (TsPlayer *t_player = TsPlayer::players; t_player != nullptr; t_player = t_player->getnextplayer())
     {
-        if (!t_player->isdisposable() || t_player->getname() == nullptr)
+        if (!t_player->isclipplayer() || t_player->getname() == nullptr)
             continue;
         if (!TsStringAppendFormat(t_list, t_first ? "%@" : "\n%@", TsNameGetString(t_player->getname())))
         {

@@ -1,7 +1,7 @@
-// The Multimedia module's queries. The movie function lists the temporary
-// clip players; no recorder exists here, so its queries answer as they do
-// when none is present; the media command interface goes to the system
-// layer, which has none either.
+// The Multimedia module's queries: the media framework of transition
+// effects, which this system lacks, the movies (the temporary clip
+// players) and the sound playing, and the media command interface of the
+// system layer, which has none either.
 
 #include "exec/exec_multimedia.h"
 #include "exec/exec_multimedia_players.h"
@@ -25,22 +25,12 @@ void SetToCString(TsExecContext &ctxt, const char *p_text, TsStringRef &r_string
 
 void TsMultimediaEvalQTVersion(TsExecContext &ctxt, TsStringRef &r_version)
 {
-    r_version = TsValueRetain(kTsEmptyString);
+    SetToCString(ctxt, "0.0", r_version);
 }
 
 void TsMultimediaEvalQTEffects(TsExecContext &ctxt, TsStringRef &r_effects)
 {
     r_effects = TsValueRetain(kTsEmptyString);
-}
-
-void TsMultimediaEvalRecordCompressionTypes(TsExecContext &ctxt, TsStringRef &r_types)
-{
-    r_types = TsValueRetain(kTsEmptyString);
-}
-
-void TsMultimediaEvalRecordLoudness(TsExecContext &ctxt, int32_t &r_loudness)
-{
-    r_loudness = 0;
 }
 
 void TsMultimediaEvalMovie(TsExecContext &ctxt, TsStringRef &r_movies)

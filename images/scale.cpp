@@ -574,6 +574,8 @@ bool TsImageRotateRotate(const TsImageBitmap *p_bitmap, double p_angle, bool p_b
     int64_t t_sw = p_bitmap->width, t_sh = p_bitmap->height;
     int64_t t_row_x = int64_t(t_nh / 2) * sx - int64_t(t_nw / 2) * cx + t_sw * 128;
     int64_t t_row_y = -int64_t(t_nw / 2) * sx - int64_t(t_nh / 2) * cx + t_sh * 128;
+    const uint8_t *t_base = reinterpret_cast<const uint8_t *>(p_bitmap->pixels);
+    const size_t t_stride = p_bitmap->stride;
     for (uint32_t j = 0; j < t_nh; j++, t_row_x -= sx, t_row_y += cx)
     {
         uint32_t *t_dst = scale_row(t_out, j);
@@ -583,7 +585,18 @@ bool TsImageRotateRotate(const TsImageBitmap *p_bitmap, double p_angle, bool p_b
             int64_t x0 = x >> 8, y0 = y >> 8;
             if (!p_bilinear)
             {
-                t_dst[i] = x0 >= 0 && x0 < t_sw && y0 >= 0 && y0 < t_sh ? scale_row(p_bitmap, uint32_t(y0))[x0] : p_background;
+                t_dst[i] = uint64_t(x0) < uint64_t(t_sw) && uint64_t(y0) < uint64_t(t_sh)
+                               ? reinterpret_cast<const uint32_t *>(t_base + size_t(y0) * t_stride)[x0]
+                               : p_background;
+                continue;
+            }
+            // All four neighbours inside: the same blends, read directly.
+            if (uint64_t(x0) < uint64_t(t_sw - 1) && uint64_t(y0) < uint64_t(t_sh - 1))
+            {
+                const uint32_t *t_top = reinterpret_cast<const uint32_t *>(t_base + size_t(y0) * t_stride) + x0;
+                const uint32_t *t_bottom = reinterpret_cast<const uint32_t *>(reinterpret_cast<const uint8_t *>(t_top) + t_stride);
+                uint32_t fx = uint32_t(x & 255), fy = uint32_t(y & 255);
+                t_dst[i] = scale_blend2(scale_blend2(t_top[0], t_bottom[0], fy), scale_blend2(t_top[1], t_bottom[1], fy), fx);
                 continue;
             }
             if (x0 < -1 || x0 >= t_sw || y0 < -1 || y0 >= t_sh)
@@ -606,25 +619,51 @@ bool TsImageRotateRotate(const TsImageBitmap *p_bitmap, double p_angle, bool p_b
     return true;
 }
 
-// Turns [p_bitmap] by [p_quarters] quarter turns into a new bitmap.
+// Turns [p_bitmap] by [p_quarters] quarter turns into a new bitmap. A
+// quarter turn writes the columns of the new bitmap from the rows of the
+// source, so it goes by square tiles that stay in the cache.
 static bool scale_turn(const TsImageBitmap *p_bitmap, uint32_t p_quarters, TsImageBitmap *&r_turned)
 {
     uint32_t w = p_bitmap->width, h = p_bitmap->height;
     TsImageBitmap *t_out;
     if (!scale_create(p_quarters == 2 ? w : h, p_quarters == 2 ? h : w, t_out))
         return false;
-    for (uint32_t y = 0; y < h; y++)
-    {
-        const uint32_t *t_in = scale_row(p_bitmap, y);
-        for (uint32_t x = 0; x < w; x++)
+    if (p_quarters == 2)
+        for (uint32_t y = 0; y < h; y++)
         {
-            if (p_quarters == 1)
-                scale_row(t_out, w - 1 - x)[y] = t_in[x];
-            else if (p_quarters == 2)
-                scale_row(t_out, h - 1 - y)[w - 1 - x] = t_in[x];
-            else
-                scale_row(t_out, x)[h - 1 - y] = t_in[x];
+            const uint32_t *t_in = scale_row(p_bitmap, y);
+            uint32_t *t_to = scale_row(t_out, h - 1 - y) + (w - 1);
+            for (uint32_t x = 0; x < w; x++)
+                *(t_to - x) = t_in[x];
         }
+    else
+    {
+        constexpr uint32_t kTile = 16;
+        const size_t t_in_step = p_bitmap->stride / 4;
+        for (uint32_t t_x0 = 0; t_x0 < w; t_x0 += kTile)
+            for (uint32_t t_y0 = 0; t_y0 < h; t_y0 += kTile)
+            {
+                uint32_t t_y1 = t_y0 + kTile < h ? t_y0 + kTile : h, t_x1 = t_x0 + kTile < w ? t_x0 + kTile : w;
+                const uint32_t *t_in = scale_row(p_bitmap, t_y0);
+                for (uint32_t x = t_x0; x < t_x1; x++)
+                {
+                    // Column x of the tile becomes part of a row of the new
+                    // bitmap: (x, y) goes to (y, w - 1 - x) in a quarter
+                    // turn, to (h - 1 - y, x) in three.
+                    if (p_quarters == 1)
+                    {
+                        uint32_t *t_to = scale_row(t_out, w - 1 - x);
+                        for (uint32_t y = t_y0; y < t_y1; y++)
+                            t_to[y] = t_in[(y - t_y0) * t_in_step + x];
+                    }
+                    else
+                    {
+                        uint32_t *t_to = scale_row(t_out, x) + (h - 1);
+                        for (uint32_t y = t_y0; y < t_y1; y++)
+                            *(t_to - y) = t_in[(y - t_y0) * t_in_step + x];
+                    }
+                }
+            }
     }
     t_out->has_transparency = p_bitmap->has_transparency;
     t_out->has_alpha = p_bitmap->has_alpha;

@@ -62,6 +62,14 @@ void TsInterfaceExecOpenStackByName(TsExecContext &ctxt, TsStringRef p_name, uin
 // mouse position); kTsExecErrorSubwindowButton when no stack is under the
 // pointer or [p_object] is no button.
 void TsInterfaceExecPopupButton(TsExecContext &ctxt, TsObject *p_object, const TsPoint *p_at);
+// popup, pulldown and option of a stack: [p_stack] opens as a menu in
+// [p_mode] over the target object's rectangle, attached to the target as
+// its menu (nothing happens when another menu is attached); a popup with
+// [p_at] opens at that point of the card. The target's own stack is
+// kTsExecErrorSubwindowOperand; the by-name form leaves "can't find
+// stack" in an empty result when no stack has the name.
+void TsInterfaceExecPopupStack(TsExecContext &ctxt, TsStack *p_stack, const TsPoint *p_at, uint32_t p_mode);
+void TsInterfaceExecPopupStackByName(TsExecContext &ctxt, TsStringRef p_name, const TsPoint *p_at, uint32_t p_mode);
 // sheet and drawer, attached to the stack [p_parent] names (null for
 // none), or to the default stack with [p_this_stack]: a parent that is no
 // open stack is kTsExecErrorSubwindowOperand.

@@ -104,6 +104,12 @@ void TsInterfaceFinalize(TsExecContext &ctxt)
     TsValueRelease(s_status_icon_tooltip);
     s_status_icon_tooltip = nullptr;
     TsInterfaceBackdropFree(ctxt, &s_backdrop);
+    // The screen lets go of the pattern before it goes.
+    if (s_backdrop_pattern != nullptr && Tsscreen != nullptr)
+    {
+        TsColor t_white = {0, 0xFFFF, 0xFFFF, 0xFFFF, 7};
+        Tsscreen->configurebackdrop(t_white, nullptr, nullptr);
+    }
     if (s_backdrop_pattern != nullptr && Tspatternlist != nullptr)
         Tspatternlist->freepat(s_backdrop_pattern);
     s_backdrop_pattern = nullptr;

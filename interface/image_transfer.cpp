@@ -430,7 +430,26 @@ void TsInterfaceExecImportAudioClip(TsExecContext &ctxt, TsStringRef p_file)
 
 void TsInterfaceExecImportVideoClip(TsExecContext &ctxt, TsStringRef p_file)
 {
-    ImportFromFile(ctxt, p_file, nullptr);
+    TsSystemFileHandle *t_file = OpenForImport(ctxt, p_file);
+    if (t_file == nullptr)
+        return;
+    TsStack *t_stack = static_cast<TsStack *>(Tsdefaultstackptr);
+    if (t_stack == nullptr || t_stack->islocked())
+    {
+        TsS_close(t_file);
+        ctxt.LegacyThrow(kTsExecErrorImportLocked);
+        return;
+    }
+    TsOpaqueClip *t_clip = new TsOpaqueClip(kTsObjectTypeVideoClip);
+    bool t_ok = t_clip != nullptr && t_clip->importvideo(p_file, t_file);
+    TsS_close(t_file);
+    if (!t_ok)
+    {
+        delete t_clip;
+        ctxt.LegacyThrow(kTsExecErrorImportFailed);
+        return;
+    }
+    t_stack->appendvclip(t_clip);
 }
 
 // [SECTION] Export

@@ -10,6 +10,7 @@
 #include "objects/card_list.h"
 #include "objects/names.h"
 #include "objects/object.h"
+#include "objects/object_globals.h"
 #include "objects/redraw.h"
 #include "objects/stack.h"
 #include "objects/stack_list.h"
@@ -284,16 +285,17 @@ void TsInterfaceExecPop(TsExecContext &ctxt, TsStringRef &r_id)
 
 // [SECTION] Stacks and subwindows
 
-// Opens [p_stack] in [p_mode] for [p_parent]; for every mode above the
-// top-level ones the default stack stays what it was.
+// Opens [p_stack] in [p_mode] for [p_parent] at [p_rect] (the stack's
+// own rectangle when null); for every mode above the top-level ones the
+// default stack stays what it was.
 static void TsInterfaceExecSubwindow(TsExecContext &ctxt, TsStack *p_stack, TsStack *p_parent, uint16_t p_position,
-                                     uint16_t p_alignment, uint32_t p_mode)
+                                     uint16_t p_alignment, uint32_t p_mode, const TsRectangle *p_rect = nullptr)
 {
     TsObject *t_default = Tsdefaultstackptr;
     if (p_mode >= kTsStackModeModeless)
         TsRedrawForceUnlockScreen();
     TsObjectHandle *t_handle = p_stack->gethandle();
-    p_stack->openrect(p_stack->getrect(), p_mode, p_parent, p_position, p_alignment);
+    p_stack->openrect(p_rect != nullptr ? *p_rect : p_stack->getrect(), p_mode, p_parent, p_position, p_alignment);
     bool t_alive = t_handle->Exists();
     t_handle->Release();
     if (p_mode >= kTsStackModeTopLevelLocked && p_mode != kTsStackModeDefault)
@@ -322,6 +324,67 @@ void TsInterfaceExecOpenStackByName(TsExecContext &ctxt, TsStringRef p_name, uin
 {
     if (TsStack *t_stack = TsInterfaceFindStackByName(ctxt, p_name))
         TsInterfaceExecOpenStack(ctxt, t_stack, p_mode);
+}
+
+// [p_object]'s rectangle in screen terms: a control's within its stack's
+// window, a card's or a stack's the stack's own.
+static TsRectangle TsInterfaceScreenRectOf(TsObject *p_object)
+{
+    TsStack *t_stack = AsStack(p_object->getstack());
+    if (t_stack == nullptr)
+        return p_object->getrect();
+    const TsRectangle &t_window = t_stack->getrect();
+    if (p_object->gettype() == kTsObjectTypeStack || p_object->gettype() == kTsObjectTypeCard)
+        return t_window;
+    const TsRectangle &t_rect = p_object->getrect();
+    return TsRectangle{int16_t(t_window.x + t_rect.x), int16_t(t_window.y + t_rect.y - t_stack->getscroll()),
+                       t_rect.width, t_rect.height};
+}
+
+void TsInterfaceExecPopupStack(TsExecContext &ctxt, TsStack *p_stack, const TsPoint *p_at, uint32_t p_mode)
+{
+    TsObject *t_target = Tstargetptr;
+    if (p_stack == nullptr)
+        return;
+    if (t_target != nullptr && t_target->getstack() == p_stack)
+    {
+        ctxt.LegacyThrow(kTsExecErrorSubwindowOperand);
+        return;
+    }
+    // Another menu open, or no object to own this one: nothing happens.
+    if (t_target == nullptr || !t_target->attachmenu(p_stack))
+        return;
+    // A popup at a point opens there as though the pointer were there; the
+    // pointer is where it was once the menu is open, so that the release
+    // of the press that popped it up keeps it open.
+    int16_t t_mouse_x = Tsmousex, t_mouse_y = Tsmousey;
+    bool t_at_point = p_mode == kTsStackModePopup && p_at != nullptr;
+    if (t_at_point)
+    {
+        Tsmousex = p_at->x;
+        Tsmousey = p_at->y;
+    }
+    TsRectangle t_rect = TsInterfaceScreenRectOf(t_target);
+    TsObjectHandle *t_grip = t_target->gethandle();
+    TsInterfaceExecSubwindow(ctxt, p_stack, nullptr, 0, 0, p_mode, &t_rect);
+    if (t_at_point)
+    {
+        Tsmousex = t_mouse_x;
+        Tsmousey = t_mouse_y;
+    }
+    // A menu that did not open (an error in its opening, no window to show
+    // it in) is no menu of the target's.
+    if (t_grip->Exists() && t_target->getstate(kTsObjectStateMenuAttached) != 0 && !p_stack->ismenuopen())
+        t_target->closemenu(false, true);
+    t_grip->Release();
+    if (Tsabortscript)
+        ctxt.SetExecStat(ES_ERROR);
+}
+
+void TsInterfaceExecPopupStackByName(TsExecContext &ctxt, TsStringRef p_name, const TsPoint *p_at, uint32_t p_mode)
+{
+    if (TsStack *t_stack = TsInterfaceFindStackByName(ctxt, p_name))
+        TsInterfaceExecPopupStack(ctxt, t_stack, p_at, p_mode);
 }
 
 void TsInterfaceExecDrawerOrSheetStack(TsExecContext &ctxt, TsStack *p_stack, TsStringRef p_parent, bool p_this_stack,

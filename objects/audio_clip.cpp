@@ -533,7 +533,7 @@ const TsPropertyTable TsOpaqueClip::kAudioClipPropertyTable = {
 
 const TsPropertyTable *TsOpaqueClip::getpropertytable() const
 {
-    return m_type == kTsObjectTypeAudioClip ? &kAudioClipPropertyTable : &TsObject::kPropertyTable;
+    return m_type == kTsObjectTypeAudioClip ? &kAudioClipPropertyTable : &kVideoClipPropertyTable;
 }
 
 void TsOpaqueClip::GetSize(TsExecContext &, uint32_t &r_size)

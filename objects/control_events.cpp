@@ -164,6 +164,10 @@ bool TsControl::mfocus(int32_t p_x, int32_t p_y)
 
 void TsControl::munfocus()
 {
+    // The owner of a popped-up menu keeps its press until the menu's
+    // release: the pointer is the menu's meanwhile.
+    if (getstate(kTsObjectStateMenuAttached) != 0)
+        return;
     if (focused == this)
     {
         if (getstate(kTsObjectStatePressed) != 0)

@@ -184,8 +184,30 @@ public:
     // (the caller deletes the file); false, leaving no file, when the clip
     // has no movie or it cannot be written.
     [[nodiscard]] bool getfile(TsStringRef &r_path) const;
+    // Fills a video clip with the whole file [p_file] (its path [p_path])
+    // and names it after the path's last part; false when the file is
+    // empty or cannot be read.
+    [[nodiscard]] bool importvideo(TsStringRef p_path, TsSystemFileHandle *p_file);
+    // A video clip's property rows: dontRefresh, frameRate, scale, size and
+    // text (the movie's bytes as native text).
+    void GetVideoDontRefresh(TsExecContext &ctxt, bool &r_value);
+    void SetVideoDontRefresh(TsExecContext &ctxt, bool p_value);
+    void GetVideoFrameRate(TsExecContext &ctxt, int32_t *&r_rate);
+    void SetVideoFrameRate(TsExecContext &ctxt, int32_t *p_rate);
+    void GetVideoScale(TsExecContext &ctxt, double &r_scale);
+    void SetVideoScale(TsExecContext &ctxt, double p_scale);
+    void GetVideoSize(TsExecContext &ctxt, int32_t &r_size);
+    void GetVideoText(TsExecContext &ctxt, TsStringRef &r_text);
+    void SetVideoText(TsExecContext &ctxt, TsStringRef p_text);
+    static const TsPropertyInfo kVideoClipProperties[];
+    static const TsPropertyTable kVideoClipPropertyTable;
 
 private:
+    // Makes the record hold [p_size] bytes of [p_data], the frame rate and
+    // the scale (each only with its flag set); false when memory runs out,
+    // with nothing changed.
+    [[nodiscard]] bool setvideo(const uint8_t *p_data, uint32_t p_size, int16_t p_frame_rate, double p_scale);
+
     // The record's form for the platform's sound: a ".snd" file in memory
     // (a clip in WAVE form is turned into the linear form first).
     bool convert_tocontainer(uint8_t *&r_block, size_t &r_size);

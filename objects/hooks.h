@@ -212,6 +212,10 @@ struct TsObjectInputHooks
     // the pen (or, with the command key, the brush) colour; false when no
     // colour could be read.
     bool (*dropper)(TsPlatformWindow *p_window, int16_t p_x, int16_t p_y);
+    // The dispatcher routes the pointer and keys to [p_object]'s open menu
+    // first (the open menu's owner); forgets it.
+    void (*addmenu)(TsObject *p_object);
+    void (*removemenu)();
 };
 extern TsObjectInputHooks Tsobjectinputhooks;
 

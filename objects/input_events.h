@@ -88,6 +88,7 @@ struct TsObjectInputSettings
     bool iscentered() const { return centered != nullptr && *centered; }
     bool hasdefaultcursor() const { return default_cursor_id != nullptr && *default_cursor_id != 0; }
     bool lockmenus() const { return lock_menus != nullptr && *lock_menus; }
+    uint16_t doubledelta() const { return double_delta != nullptr ? *double_delta : 4; }
 };
 extern TsObjectInputSettings Tsobjectinputsettings;
 

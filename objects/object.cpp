@@ -182,9 +182,12 @@ TsObject::~TsObject()
         Tstracestackptr = nullptr;
     if (Tsdefaultstackptr == this)
         Tsdefaultstackptr = nullptr;
+    // A menu it popped up closes with it.
+    if (getstate(kTsObjectStateMenuAttached) != 0)
+        TsObject::closemenu(false, true);
     for (TsObject **t_global :
          {&Tsclickstackptr, &Tsmousestackptr, &Tsclickfield, &Tsactivefield, &Tsactiveimage, &Tsmenubar, &Tsdefaultmenubar,
-          &Tsfocusedstackptr, &Tsdragtargetptr})
+          &Tsfocusedstackptr, &Tsdragtargetptr, &Tsmenuobjectptr})
         if (*t_global == this)
             *t_global = nullptr;
     if (Tscancelmessageshook != nullptr)
@@ -326,8 +329,11 @@ void TsObject::close()
     TsMessagePathChanged();
     if (--m_open_count != 0)
         return;
-    // The patterns and the font are given back. (An attached menu is
-    // closed and the selection and drag globals cleared once those exist.)
+    // An attached menu closes with its owner.
+    if (getstate(kTsObjectStateMenuAttached) != 0)
+        closemenu(false, true);
+    // The patterns and the font are given back. (The selection and drag
+    // globals are cleared once those exist.)
     freepatterns();
     unmapfont();
     if (getstate(kTsObjectStateSelected) != 0)

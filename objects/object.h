@@ -400,21 +400,43 @@ public:
     virtual bool kfocusnext(bool p_top);
     virtual bool kfocusprev(bool p_bottom);
     // A press and release of mouse button [p_which] (1 left, 2 middle, 3
-    // right); [p_release]: it went up outside the window. The base has no
-    // menu to route them to and answers false.
-    virtual bool mdown(uint16_t p_which) { return false; }
-    virtual bool mup(uint16_t p_which, bool p_release) { return false; }
+    // right); [p_release]: it went up outside the window. The base routes
+    // them to an attached menu and answers false without one.
+    virtual bool mdown(uint16_t p_which);
+    virtual bool mup(uint16_t p_which, bool p_release);
     // The pointer drags from the object: "dragStart", then the object is
     // the drag target.
     virtual void mdrag();
     // [p_control] asks for the mouse focus: passed up to the owner.
     virtual void mfocustake(TsControl *p_control);
     // Closes the menu this object has popped up ([p_kill]: the menu also
-    // leaves its focused item). No object attaches a menu while buttons are
-    // kept as records, so the base has nothing to close.
-    virtual void closemenu(bool p_kill, bool p_disarm) {}
+    // leaves its focused item): the attached menu stack (object_menus.cpp).
+    virtual void closemenu(bool p_kill, bool p_disarm);
+
+    // [SECTION] Attached menus (object_menus.cpp)
+
+    // Pops [p_menu] up as this object's menu: the object becomes the open
+    // menu's owner (the menuObject), which the pointer and keys reach
+    // first. False, changing nothing, while any menu is attached.
+    bool attachmenu(TsStack *p_menu);
+    // The attached menu's handling, while kTsObjectStateMenuAttached is
+    // set: the pointer ([p_x], [p_y] in the coordinates of the stack under
+    // it) goes to the menu; a press outside it closes it; a release away
+    // from where it popped up resolves the pick and closes it; a key no
+    // handler took (the end of kdown): Escape closes it, Return, Enter and
+    // space pick the focused item, another key the item of that mnemonic.
+    bool attachedmfocus(int32_t p_x, int32_t p_y);
+    bool attachedmdown(uint16_t p_which);
+    bool attachedmup(uint16_t p_which, bool p_release);
+    bool attachedkdown(TsStringRef p_text, uint32_t p_key);
     // The pointer moved to ([p_x], [p_y]): answers whether it was taken.
-    virtual bool mfocus(int32_t p_x, int32_t p_y) { return false; }
+    virtual bool mfocus(int32_t p_x, int32_t p_y);
+    // What a pick of this control as the item of a menu stack says, picked
+    // by the mouse or, with [p_by_key], by a key: a new reference in
+    // [r_pick]; a list's line chosen in [r_line] (untouched by items that
+    // have no lines). False for no pick (a cascade item by the mouse, or an
+    // object that is no item).
+    virtual bool getmenupick(bool p_by_key, TsStringRef &r_pick, uint16_t &r_line) { return false; }
     virtual void munfocus() {} // nothing in the base
     virtual bool doubledown(uint16_t p_which) { return false; }
     virtual bool doubleup(uint16_t p_which) { return false; }

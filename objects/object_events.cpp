@@ -229,7 +229,9 @@ bool TsObject::kdown(TsStringRef p_text, uint32_t p_key)
         if (t_shortcut != nullptr && Handled(message(t_shortcut)))
             return true;
     }
-    // An attached menu would take the key here; no object attaches one.
+    // An attached menu takes what no handler took.
+    if (getstate(kTsObjectStateMenuAttached) != 0)
+        return attachedkdown(p_text, p_key);
     return false;
 }
 

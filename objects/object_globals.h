@@ -57,6 +57,16 @@ extern uint16_t Tsbuttonstate;
 extern uint32_t Tseventtime;
 extern TsObject *Tsfocusedstackptr;
 extern TsObject *Tsdragtargetptr;
+// The object whose menu is open (the menuObject of scripts), borrowed and
+// cleared when it goes; set while a menu's release is being resolved.
+extern TsObject *Tsmenuobjectptr;
+extern bool Tsmenupoppedup;
+// The menu stack open as a menu now (attached by an object or opened by a
+// menu button) and its owner: recorded by the owner as it opens it, so
+// that a menu stack closed by a script lets its owner know. Null for none.
+class TsStack;
+void TsObjectNoteOpenMenu(TsObject *p_owner, TsStack *p_menu);
+TsObject *TsObjectGetOpenMenuOwner(const TsStack *p_menu);
 // Added to the positions of the controls being saved: a group raises it by
 // its scroll while it saves its children. Zero otherwise.
 extern TsPoint Tsgroupedobjectoffset;

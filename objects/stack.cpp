@@ -395,6 +395,9 @@ void TsStack::close()
     }
     stopedit();
     setstate(true, kTsStackStateClosing);
+    // A menu stack closed while it is open as a menu lets its owner go.
+    if (TsObject *t_owner = TsObjectGetOpenMenuOwner(this))
+        t_owner->closemenu(false, true);
     if (m_curcard != nullptr)
     {
         m_curcard->closecontrols();

@@ -306,6 +306,26 @@ public:
     // taken back from) [p_stack].
     void installaccels(TsObject *p_stack);
     void removeaccels(TsObject *p_stack);
+    // Whether the stack is open as a menu (pulldown, popup, option, cascade
+    // or combo-box mode).
+    bool ismenuopen() const;
+    // An option menu lines item [p_item] (a button of the current card)
+    // up with the middle of its button: the item's middle is kept as the
+    // menu's item offset; [p_default] without such an item.
+    void menuset(uint32_t p_item, uint16_t p_default);
+    uint16_t getmenuoffset() const { return m_menuoffset; }
+    // A release of mouse button [p_which] in the menu: the pick is the
+    // item under the pointer (else the focused one), its text and its
+    // number among the card's controls in [r_pick] (a new reference, null
+    // for none) and [r_item] (untouched without a pick); the card then
+    // handles the release. Answers what the card answered.
+    bool menumup(uint16_t p_which, TsStringRef &r_pick, uint16_t &r_item);
+    // A key in the menu: the focused item's pick as above (by key: a tag
+    // even when empty), the key handled by the card, the focus taken from
+    // it.
+    bool menukdown(TsStringRef p_text, uint32_t p_key, TsStringRef &r_pick, uint16_t &r_item);
+    // ([x_x], [x_y]) in this stack's coordinates become [p_other]'s.
+    void translatecoords(const TsStack *p_other, int32_t &x_x, int32_t &x_y) const;
 
     // [SECTION] Rings
 
@@ -961,6 +981,10 @@ private:
     // [p_position] names) and keeps it on the screen unless its position
     // was set (stack_window.cpp).
     void placeforopen(const TsRectangle &p_rect, uint32_t p_mode, uint16_t p_position);
+    // Where a menu of mode [p_mode] goes for the rectangle [p_rect] (screen
+    // coordinates) it belongs to, and its fitting on the display, from
+    // [x_rect] (the stack's rectangle) (stack_menus.cpp).
+    void placemenu(const TsRectangle &p_rect, uint32_t p_mode, uint16_t p_position, TsRectangle &x_rect);
     // Runs the loop of a modal or sheet stack until it closes or the engine
     // quits (stack_window.cpp).
     void runmodal();
@@ -1033,6 +1057,8 @@ private:
     uint16_t m_nmnemonics = 0;
     TsObject **m_needs = nullptr;
     uint16_t m_nneeds = 0;
+    uint16_t m_menuoffset = 0; // an option menu's current item's middle
+    uint16_t m_menuheight = 0; // a menu's height before it was fitted, 0 until opened as one
 };
 
 // The card of [p_stack] a control is placed on: the one with id [p_id], the

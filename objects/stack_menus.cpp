@@ -1,7 +1,9 @@
 // The stack's side of button menus: the mnemonics of the current card's
 // buttons, looked up by key, the buttons that use the stack as their menu,
-// told when it goes, the accelerators of the card's controls, and the
-// menu bar group the focused stack installs.
+// told when it goes, the accelerators of the card's controls, the menu
+// bar group the focused stack installs, and a stack opened as a menu: its
+// place beside what it belongs to, fitted on the display, and the pick of
+// its items.
 
 #include "objects/stack.h"
 
@@ -11,8 +13,10 @@
 #include "objects/hooks.h"
 #include "objects/input_events.h"
 #include "objects/names.h"
+#include "objects/object_globals.h"
 #include "objects/short_list.h"
 #include "objects/stack_list.h"
+#include "objects/stack_window.h"
 #include "script/tools.h"
 
 bool TsStack::addmnemonic(TsObject *p_button, uint32_t p_key)
@@ -87,4 +91,215 @@ void TsStack::installaccels(TsObject *p_stack)
 void TsStack::removeaccels(TsObject *p_stack)
 {
     TsStackEachCardControl(m_curcard, [p_stack](TsControl *p_control) { p_control->removeaccels(p_stack); });
+}
+
+// [SECTION] Menu stacks
+
+bool TsStack::ismenuopen() const
+{
+    return m_open_count != 0 && m_mode >= kTsStackModePulldown && m_mode <= kTsStackModeCombo;
+}
+
+void TsStack::menuset(uint32_t p_item, uint16_t p_default)
+{
+    TsControl *t_item = m_curcard != nullptr && p_item != 0
+                            ? m_curcard->getnumberedchild(int32_t(p_item), kTsObjectTypeButton, 0)
+                            : nullptr;
+    if (t_item == nullptr)
+    {
+        m_menuoffset = p_default;
+        return;
+    }
+    int32_t t_middle = int32_t(t_item->getrect().y) + t_item->getrect().height / 2;
+    m_menuoffset = uint16_t(t_middle < 0 ? 0 : t_middle > UINT16_MAX ? UINT16_MAX : t_middle);
+}
+
+namespace
+{
+// The look whose option menus drop below their button as pulldowns do.
+constexpr uint16_t kTsMenuLookWindows95 = 5;
+
+// The pick [p_item] of [p_card] gives, by mouse or by key, and its line:
+// a list's chosen line, else the item's place among the card's controls.
+bool TsStackMenuPick(TsCard *p_card, TsControl *p_item, bool p_by_key, TsStringRef &r_pick, uint16_t &r_item)
+{
+    const uint16_t kNoLine = 0xFFFF;
+    uint16_t t_line = kNoLine;
+    TsStringRef t_pick = nullptr;
+    if (!p_item->getmenupick(p_by_key, t_pick, t_line))
+        return false;
+    if (t_line == kNoLine)
+    {
+        uint16_t t_count = 0;
+        p_card->count(kTsObjectTypeAnyControl, 0, p_item, t_count, false);
+        t_line = t_count;
+    }
+    r_pick = t_pick;
+    r_item = t_line;
+    return true;
+}
+} // namespace
+
+bool TsStack::menumup(uint16_t p_which, TsStringRef &r_pick, uint16_t &r_item)
+{
+    r_pick = nullptr;
+    TsCard *t_card = m_curcard;
+    if (t_card == nullptr)
+        return false;
+    // The item under the pointer; the focused one when the pointer is not
+    // over the menu (over it, on no item or a disabled one, there is no
+    // pick).
+    TsControl *t_item = t_card->getmfocused();
+    if (t_item == nullptr && Tsmousestackptr != this)
+        t_item = t_card->getkfocused();
+    if (t_item != nullptr)
+        (void)TsStackMenuPick(t_card, t_item, false, r_pick, r_item);
+    return t_card->mup(p_which, false);
+}
+
+bool TsStack::menukdown(TsStringRef p_text, uint32_t p_key, TsStringRef &r_pick, uint16_t &r_item)
+{
+    r_pick = nullptr;
+    TsCard *t_card = m_curcard;
+    if (t_card == nullptr)
+        return false;
+    // Menus made of controls pick the focused item by key; a stack named as
+    // a menu is a card like any other and handles the key itself. No menu
+    // of this build is made of controls.
+    (void)r_item;
+    return t_card->kdown(p_text, p_key);
+}
+
+void TsStack::translatecoords(const TsStack *p_other, int32_t &x_x, int32_t &x_y) const
+{
+    if (p_other == nullptr || p_other == this)
+        return;
+    x_x += int32_t(m_rect.x) - int32_t(p_other->m_rect.x);
+    x_y += (int32_t(m_rect.y) - m_scroll) - (int32_t(p_other->m_rect.y) - p_other->m_scroll);
+}
+
+void TsStack::placemenu(const TsRectangle &p_rect, uint32_t p_mode, uint16_t p_position, TsRectangle &x_rect)
+{
+    int32_t t_x = x_rect.x, t_y = x_rect.y;
+    int32_t t_width = x_rect.width, t_height = x_rect.height;
+    int32_t r_x = p_rect.x, r_y = p_rect.y, r_width = p_rect.width, r_height = p_rect.height;
+    TsRectangle t_work = {0, 0, 0, 0};
+    bool t_have_work =
+        Tsstackwindowhooks.getworkarea != nullptr && Tsstackwindowhooks.getworkarea(p_rect, t_work);
+    bool t_windows95 = Tslook == kTsMenuLookWindows95;
+    switch (p_mode)
+    {
+    case kTsStackModePopup:
+        if (p_position == 1)
+        {
+            t_x = r_x, t_y = r_y, t_width = r_width, t_height = r_height;
+        }
+        else
+        {
+            // At the pointer, in screen terms.
+            TsStack *t_mouse = TsStackFromObject(Tsmousestackptr);
+            t_x = Tsmousex, t_y = Tsmousey;
+            if (t_mouse != nullptr)
+            {
+                t_x += t_mouse->m_rect.x;
+                t_y += int32_t(t_mouse->m_rect.y) - t_mouse->m_scroll;
+            }
+        }
+        break;
+    case kTsStackModeOption:
+        if (!t_windows95)
+        {
+            t_x = r_x + (r_width - t_width) / 2;
+            t_y = r_y + r_height / 2 - int32_t(m_menuoffset);
+            break;
+        }
+        [[fallthrough]];
+    case kTsStackModePulldown:
+    case kTsStackModeCombo:
+    case 14:
+        t_x = r_x;
+        t_y = r_y + r_height;
+        if (t_have_work && r_y + r_height + t_height > int32_t(t_work.y) + t_work.height - 8 &&
+            r_y - t_height > int32_t(t_work.y) + 8)
+            t_y = r_y - t_height;
+        break;
+    case kTsStackModeCascade:
+        t_x = r_x - 4 + r_width;
+        t_y = r_y - 4;
+        break;
+    default:
+        break;
+    }
+
+    bool t_fits = p_mode == kTsStackModePulldown || p_mode == kTsStackModePopup || p_mode == kTsStackModeCascade ||
+                  (p_mode == kTsStackModeOption && !t_windows95);
+    if (t_fits)
+    {
+        if (m_menuheight == 0)
+            m_menuheight = uint16_t(t_height);
+        TsRectangle t_here = {int16_t(t_x), int16_t(t_y), uint16_t(t_width), uint16_t(t_height)};
+        TsRectangle t_area = {0, 0, 0, 0};
+        if (Tsstackwindowhooks.getworkarea != nullptr && Tsstackwindowhooks.getworkarea(t_here, t_area))
+        {
+            int32_t t_top = int32_t(t_area.y) + 8, t_bottom = int32_t(t_area.y) + t_area.height - 8;
+            int32_t t_left = int32_t(t_area.x) + 8, t_right = int32_t(t_area.x) + t_area.width - 8;
+            bool t_moved_v = false, t_moved_h = false;
+            if (t_y < t_top)
+            {
+                t_y = t_top;
+                t_moved_v = true;
+            }
+            if (t_y + t_height > t_bottom)
+            {
+                if (t_height > int32_t(t_area.height) - 16)
+                {
+                    t_y = t_top;
+                    t_height = int32_t(t_area.height) - 16;
+                }
+                else
+                    t_y = t_bottom - t_height;
+                t_moved_v = true;
+            }
+            if (t_x < t_left)
+            {
+                t_x = t_left;
+                t_moved_h = true;
+            }
+            if (t_x + t_width > t_right)
+            {
+                t_x = t_right - t_width;
+                t_moved_h = true;
+            }
+            int32_t t_mid = int32_t(t_area.y) + t_area.height / 2;
+            if (t_moved_v && p_mode != kTsStackModePopup)
+            {
+                if (r_y < t_mid)
+                {
+                    // Below the rectangle, its bottom kept.
+                    int32_t t_new_top = r_y + r_height;
+                    t_height -= t_new_top - t_y;
+                    t_y = t_new_top;
+                }
+                else
+                {
+                    t_y = r_y - t_height;
+                    if (t_y < t_top)
+                    {
+                        t_y = t_top;
+                        t_height = r_y - t_top;
+                    }
+                }
+            }
+            if (p_mode == kTsStackModeCascade)
+            {
+                if (t_moved_h)
+                    t_x = r_x + 4 - t_width;
+                if (t_moved_v)
+                    t_y = r_y < t_mid ? r_y - 2 : t_y + r_height + 2;
+            }
+            if (t_height < 1)
+                t_height = 1;
+        }
+    }
+    x_rect = TsRectangle{int16_t(t_x), int16_t(t_y), uint16_t(t_width), uint16_t(t_height)};
 }

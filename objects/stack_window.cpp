@@ -478,6 +478,15 @@ void TsStack::placeforopen(const TsRectangle &p_rect, uint32_t p_mode, uint16_t 
             }
         }
         break;
+    case kTsStackModePulldown:
+    case kTsStackModePopup:
+    case kTsStackModeOption:
+    case kTsStackModeCascade:
+    case kTsStackModeCombo:
+        // Beside what it belongs to, fitted on the display; kept there.
+        placemenu(p_rect, p_mode, p_position, t_rect);
+        m_rect = t_rect;
+        return;
     default:
         break;
     }

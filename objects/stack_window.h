@@ -71,6 +71,9 @@ struct TsStackWindowHooks
     // The window takes the shape of [p_stack]'s windowShape image again
     // and is drawn again; false when the image gives no shape.
     bool (*reloadwindowshape)(TsStack *p_stack, TsPlatformWindow *p_window);
+    // The work area of the display nearest to [p_rect] (screen
+    // coordinates); false when there is no display.
+    bool (*getworkarea)(const TsRectangle &p_rect, TsRectangle &r_rect);
 };
 extern TsStackWindowHooks Tsstackwindowhooks;
 

@@ -119,6 +119,22 @@ TsObject *OpenMenu()
     return Tsdispatcher != nullptr ? Tsdispatcher->getmenu() : nullptr;
 }
 
+// Whether [p_object] owns a popped-up menu stack, which takes its pointer
+// events through the attached-menu handling.
+bool IsAttached(TsObject *p_object)
+{
+    return p_object != nullptr && p_object->getstate(kTsObjectStateMenuAttached) != 0;
+}
+
+// While a menu is open its window and its owner's both report the
+// pointer: the stack under the pointer is the one whose window reported
+// it, so that the pointer's coordinates are that stack's.
+void NotePointerStack(TsStack *p_stack)
+{
+    if (OpenMenu() != nullptr && p_stack != nullptr)
+        Tsmousestackptr = p_stack;
+}
+
 // Whether a pointer event of [p_stack]'s window reaches the engine: it is
 // the stack under the pointer, or a menu is open.
 bool PointerReaches(TsStack *p_stack)
@@ -202,7 +218,11 @@ void OnMouseLeave(TsPlatformWindowRef p_window)
     TsStack *t_stack = StackOf(p_window);
     if (t_stack == nullptr || t_stack != Tsmousestackptr)
         return;
-    t_stack->munfocus();
+    // The pointer leaving for the open menu's window stays with the menu's
+    // owner, whose press is still going on.
+    TsObject *t_menu = OpenMenu();
+    if (t_menu == nullptr || t_menu->getstack() != t_stack)
+        t_stack->munfocus();
     Tsmousestackptr = nullptr;
 }
 
@@ -212,12 +232,15 @@ void OnMouseMove(TsPlatformWindowRef p_window, TsPoint p_location)
     if (!PointerReaches(t_stack))
         return;
     SetEventTime();
+    NotePointerStack(t_stack);
     TsPoint t_point = WindowToStack(t_stack, p_location);
     Tsmousex = Clamp16(t_point.x);
     Tsmousey = Clamp16(t_point.y);
     TsObject *t_menu = OpenMenu();
     TsObject *t_target = t_menu != nullptr ? t_menu : Tsmousestackptr;
-    if (t_target != nullptr)
+    if (IsAttached(t_target))
+        t_target->attachedmfocus(Tsmousex, Tsmousey);
+    else if (t_target != nullptr)
         t_target->mfocus(Tsmousex, Tsmousey);
 }
 
@@ -233,6 +256,7 @@ void OnMouseDown(TsPlatformWindowRef p_window, uint32_t p_button, uint32_t p_cou
         return;
     Tsbuttonstate |= uint16_t(1u << p_button);
     SetEventTime();
+    NotePointerStack(t_stack);
     Tsclicklocx = Tsmousex;
     Tsclicklocy = Tsmousey;
     Tsclickstackptr = Tsmousestackptr;
@@ -242,6 +266,11 @@ void OnMouseDown(TsPlatformWindowRef p_window, uint32_t p_button, uint32_t p_cou
     uint16_t t_button = uint16_t(p_button + 1);
     if (t_target == nullptr)
         return;
+    if (IsAttached(t_target))
+    {
+        t_target->attachedmdown(t_button);
+        return;
+    }
     if (p_count == 1)
     {
         t_target->doubledown(t_button);
@@ -271,12 +300,15 @@ void OnMouseUp(TsPlatformWindowRef p_window, uint32_t p_button, uint32_t p_count
         return;
     Tsbuttonstate &= uint16_t(~(1u << p_button));
     SetEventTime();
+    NotePointerStack(t_stack);
     TsObject *t_menu = OpenMenu();
     TsObject *t_target = t_menu != nullptr ? t_menu : Tsclickstackptr;
     if (t_target == nullptr)
         return;
     uint16_t t_button = uint16_t(p_button + 1);
-    if (p_count == 1)
+    if (IsAttached(t_target))
+        t_target->attachedmup(t_button, false);
+    else if (p_count == 1)
         t_target->doubleup(t_button);
     else
         t_target->mup(t_button, false);
@@ -299,7 +331,10 @@ void OnMouseRelease(TsPlatformWindowRef p_window, uint32_t p_button, bool p_afte
     bool t_old_lock = Tslockmessages;
     if (p_after_native_tracking)
         Tslockmessages = true;
-    t_target->mup(uint16_t(p_button + 1), true);
+    if (IsAttached(t_target))
+        t_target->attachedmup(uint16_t(p_button + 1), true);
+    else
+        t_target->mup(uint16_t(p_button + 1), true);
     if (p_after_native_tracking)
         Tslockmessages = t_old_lock;
 }

@@ -58,6 +58,13 @@ void TsScreenDC::enablebackdrop(bool p_hard)
     TsPlatformShowWindow(m_backdrop_window);
 }
 
+void TsScreenDC::backdropscreenchanged()
+{
+    TsRectangle t_viewport = {0, 0, 0, 0};
+    if (m_backdrop_active && m_backdrop_window != nullptr && TsPlatformGetScreenViewport(0, t_viewport))
+        TsPlatformSetWindowContentRect(m_backdrop_window, t_viewport);
+}
+
 void TsScreenDC::disablebackdrop(bool p_hard)
 {
     if (!m_backdrop_active)

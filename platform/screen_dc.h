@@ -117,6 +117,9 @@ public:
     // Sends "mouseDownInBackdrop" or "mouseUpInBackdrop" with the engine
     // button of platform button [p_button] to the default stack's card.
     void mouseinbackdrop(bool p_down, uint32_t p_button);
+    // After the screens changed: the backdrop covers the first screen as
+    // it now is.
+    void backdropscreenchanged();
 
     // [SECTION] Menus (menus_engine.cpp)
 

@@ -348,6 +348,15 @@ void ModalWait(double p_seconds)
 {
     TsScreenDCModalTurn(p_seconds);
 }
+
+bool GetWorkArea(const TsRectangle &p_rect, TsRectangle &r_rect)
+{
+    const TsDisplay *t_display = Screen()->getnearestdisplay(p_rect);
+    if (t_display == nullptr)
+        return false;
+    r_rect = t_display->workarea;
+    return true;
+}
 }
 
 TsStack *TsScreenDCFindStack(TsPlatformWindowRef p_window)
@@ -395,7 +404,8 @@ void TsScreenDCInstallStackWindows(bool p_install)
                                             SetContentRect, GetContentRect, GetFrameRect,
                                             GetId,       Invalidate,      SetOpacity,
                                             SetModifiedMark, SetIgnoreMouseEvents, SetHideOnSuspend, BoundRect,
-                                            GetFullscreenRect, ModalWait, HasWindowShape, ReloadWindowShape};
+                                            GetFullscreenRect, ModalWait, HasWindowShape, ReloadWindowShape,
+                                            GetWorkArea};
 }
 
 void TsScreenDCRedrawStackWindow(TsStack *p_stack, TsPlatformSurfaceRef p_surface, TsRegionRef p_region)

@@ -5,6 +5,7 @@
 // minimising, focus) turned into script messages and stack operations; and
 // the table that installs them with the input handlers.
 
+#include "controls/button.h"
 #include "platform/screen_dc.h"
 
 #include "objects/card.h"
@@ -151,6 +152,8 @@ void ScreenParametersChanged()
         return;
     bool t_changed = false;
     Tsscreen->updatedisplayinfo(t_changed);
+    if (!Tsnoui)
+        static_cast<TsScreenDC *>(Tsscreen)->backdropscreenchanged();
     TsCard *t_card = DefaultCard();
     if (t_card != nullptr)
         Tsscreen->delaymessage(t_card, TsM_desktop_changed);
@@ -189,7 +192,12 @@ void WindowClose(TsPlatformWindowRef p_window)
 
 void WindowCancel(TsPlatformWindowRef p_window)
 {
-    if (Tsdispatcher != nullptr)
+    // A named menu closed by a press outside it tells its button, as a
+    // release on no item does.
+    TsButton *t_button = Tsdispatcher != nullptr ? dynamic_cast<TsButton *>(Tsdispatcher->getmenu()) : nullptr;
+    if (t_button != nullptr && t_button->isnamedmenuopen())
+        t_button->namedmenucancelled();
+    else if (Tsdispatcher != nullptr)
         Tsdispatcher->closemenus();
     TsStack *t_stack = TsScreenDCFindStack(p_window);
     if (t_stack != nullptr && t_stack->getopencount() != 0)

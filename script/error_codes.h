@@ -1079,6 +1079,10 @@ constexpr Exec_errors kTsExecErrorPlayClip = 391;
 constexpr Exec_errors kTsExecErrorPlayLocation = 392;           // play: the location is not a point
 constexpr Exec_errors kTsExecErrorPlayOptions = 393;            // play: the options do not evaluate
 
+// [SECTION] Record command
+constexpr Parse_errors kTsParseErrorRecordFile = 314;           // record: the file does not parse
+constexpr Exec_errors kTsExecErrorRecordFile = 480;             // record: the file does not evaluate
+
 // [SECTION] Replace command
 
 constexpr Parse_errors kTsParseErrorReplaceContainer = 340;       // replace: the container does not parse

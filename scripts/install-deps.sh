@@ -18,6 +18,9 @@ PACKAGES="$PACKAGES libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev gstream
 # The browser helper (WebKit's web-process extension), its test host and the
 # script environment over JavaScriptCore.
 PACKAGES="$PACKAGES libwebkit2gtk-4.1-dev libjavascriptcoregtk-4.1-dev libsoup-3.0-dev"
+# The playLoudness tests start a sound server of their own (a null sink)
+# and read its volume with pactl.
+PACKAGES="$PACKAGES pulseaudio pulseaudio-utils"
 # The printing tests read the engine's PDF files with poppler's tools.
 PACKAGES="$PACKAGES poppler-utils"
 # The system printer is built over CUPS's headers (the library is loaded at

@@ -10,6 +10,7 @@
 
 #include "objects/error_report.h"
 #include "objects/object.h"
+#include "objects/object_globals.h"
 #include "objects/pixel_scale.h"
 #include "objects/stack_file_io.h"
 #include "objects/stack_list.h"
@@ -118,6 +119,9 @@ void X_clear_globals()
     Tsmodifierstate = 0;
     Tsmenubar = nullptr;
     Tsdefaultmenubar = nullptr;
+    Tsmenuobjectptr = nullptr;
+    Tsmenupoppedup = false;
+    TsObjectNoteOpenMenu(nullptr, nullptr);
 
     // System layer.
     Tssecuremode = 0;

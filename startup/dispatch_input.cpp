@@ -54,6 +54,18 @@ bool DropperHook(TsPlatformWindow *p_window, int16_t p_x, int16_t p_y)
 {
     return Tsscreen != nullptr && Tsscreen->dropper(p_window, p_x, p_y, nullptr);
 }
+
+void AddMenuHook(TsObject *p_object)
+{
+    if (Tsdispatcher != nullptr)
+        Tsdispatcher->addmenu(p_object);
+}
+
+void RemoveMenuHook()
+{
+    if (Tsdispatcher != nullptr)
+        Tsdispatcher->removemenu();
+}
 } // namespace
 
 void TsDispatchInstallInputHooks()
@@ -64,6 +76,8 @@ void TsDispatchInstallInputHooks()
     Tsobjectinputhooks.paste = PasteHook;
     Tsobjectinputhooks.updatemenubar = UpdateMenubarHook;
     Tsobjectinputhooks.dropper = DropperHook;
+    Tsobjectinputhooks.addmenu = AddMenuHook;
+    Tsobjectinputhooks.removemenu = RemoveMenuHook;
     Tsobjectinputsettings.idle_rate = &TsidleRate;
     Tsobjectinputsettings.repeat_rate = &Tsrepeatrate;
     Tsobjectinputsettings.sync_rate = &Tssyncrate;
@@ -111,7 +125,9 @@ void TsDispatch::wkup(TsObject *p_stack, TsStringRef p_text, uint32_t p_key)
 void TsDispatch::wmfocus_stack(TsObject *p_stack, int32_t p_x, int32_t p_y)
 {
     TsObject *t_menu = getmenu();
-    if (t_menu != nullptr)
+    if (t_menu != nullptr && t_menu->getstate(kTsObjectStateMenuAttached) != 0)
+        t_menu->attachedmfocus(p_x, p_y);
+    else if (t_menu != nullptr)
         t_menu->mfocus(p_x, p_y);
     else if (p_stack != nullptr)
         p_stack->mfocus(p_x, p_y);
@@ -120,6 +136,11 @@ void TsDispatch::wmfocus_stack(TsObject *p_stack, int32_t p_x, int32_t p_y)
 void TsDispatch::wmdown_stack(TsObject *p_stack, uint16_t p_button)
 {
     TsObject *t_menu = getmenu();
+    if (t_menu != nullptr && t_menu->getstate(kTsObjectStateMenuAttached) != 0)
+    {
+        t_menu->attachedmdown(p_button);
+        return;
+    }
     if (t_menu != nullptr)
     {
         t_menu->mdown(p_button);
@@ -134,7 +155,9 @@ void TsDispatch::wmdown_stack(TsObject *p_stack, uint16_t p_button)
 void TsDispatch::wmup_stack(TsObject *p_stack, uint16_t p_button)
 {
     TsObject *t_menu = getmenu();
-    if (t_menu != nullptr)
+    if (t_menu != nullptr && t_menu->getstate(kTsObjectStateMenuAttached) != 0)
+        t_menu->attachedmup(p_button, false);
+    else if (t_menu != nullptr)
         t_menu->mup(p_button, false);
     else if (p_stack != nullptr)
         p_stack->mup(p_button, false);

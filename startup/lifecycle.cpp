@@ -43,6 +43,7 @@
 #include "startup/project.h"
 #include "startup/startup.h"
 #include "startup/uidc.h"
+#include "system/platform_sound.h"
 #include "system/system.h"
 
 #include <cctype>
@@ -611,6 +612,14 @@ int X_close()
     TsPrintersFinalize();
     // No script message is sent from here on.
     Tslockmessages = true;
+    // A recording ends whole: its file is finished and put in place.
+    if (Tsrecorder != nullptr)
+    {
+        TsPlatformSoundRecorderStop(Tsrecorder);
+        TsPlatformSoundRecorderRelease(Tsrecorder);
+        Tsrecorder = nullptr;
+        Tsrecording = false;
+    }
     // Ends every child and empties the process table, closing each entry's
     // handles and releasing its name; only the table's block is left.
     TsS_killall();

@@ -2,6 +2,7 @@
 // output volume. Main thread only.
 
 #include "system/platform_sound.h"
+#include "system/system-private.h"
 
 #include <climits>
 #include <cmath>
@@ -16,6 +17,7 @@ namespace
 // The module's table once it has loaded and started; the attempt is made
 // once a run.
 const TsPlatformSoundModuleTable *s_module = nullptr;
+void *s_module_handle = nullptr;
 bool s_module_tried = false;
 
 // The file [p_name] beside the engine's own file, into [r_path].
@@ -50,9 +52,15 @@ const TsPlatformSoundModuleTable *Module()
     if (t_table == nullptr || t_table->version != kTsPlatformSoundModuleVersion || !t_table->initialize())
         return nullptr;
     s_module = t_table;
+    s_module_handle = t_handle;
     return s_module;
 }
 } // namespace
+
+void *TsPlatformSoundModuleLookup(const char *p_symbol)
+{
+    return Module() != nullptr ? dlsym(s_module_handle, p_symbol) : nullptr;
+}
 
 bool TsPlatformSoundIsSupported()
 {

@@ -103,6 +103,10 @@ private:
     char *m_utf8;
 };
 
+// The symbol [p_symbol] of the media module, loading and starting it when
+// that has not been tried yet; null without the module or the symbol.
+void *TsPlatformSoundModuleLookup(const char *p_symbol);
+
 // The folder part of the engine's path Tscmd: up to, not including, its last
 // "/" (all of it when there is none).
 [[nodiscard]] bool TsSystemCopyEngineFolder(TsStringRef &r_folder);

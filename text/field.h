@@ -288,6 +288,9 @@ public:
     // The same after a change of text: only the paragraphs that need it are
     // laid out again, the others' measures are those of the last layout.
     void recomputechanged();
+    // Lays out what a signal ending the run left unlaid, once the run has
+    // gone on after all (the scripts refused to end).
+    void finishcutshortlayout();
     void recompute() override;
     void setrect(const TsRectangle &p_rect) override;
     bool hscroll(int32_t p_delta, bool p_redraw) override;
@@ -321,6 +324,13 @@ public:
     // button, with its id and name, no border width, the margins of the
     // look, a single unwrapped line that tabs on, and [p_text] as its text.
     void setupentry(TsObject *p_button, TsStringRef p_text);
+    // Makes the field the list of a menu (field_menu.cpp): a locked list of
+    // fixed lines [p_line_height] high that keys reach without the focus,
+    // with a vertical scrollbar when [p_scrollbar], and [p_text] as its
+    // text; its flags become those of a list and nothing else.
+    void setupmenu(TsStringRef p_text, uint16_t p_line_height, bool p_scrollbar);
+    // The field as a menu's list picked: its selected text and hilited line.
+    bool getmenupick(bool p_by_key, TsStringRef &r_pick, uint16_t &r_line) override;
 
     // [SECTION] Selection, caret and hilites
 
@@ -838,6 +848,7 @@ protected:
     int32_t m_text_direction = kTsFieldTextDirectionAuto;
     int32_t m_cursor_movement = kTsFieldCursorMovementDefault;
     bool m_recompute = false;            // relayout pending
+    bool m_layout_cut_short = false;     // a run's ending stopped the last layout part way
     TsFont *m_font = nullptr;            // the field's font while open; owned
 
     // The relayout steps of the setters, each only while open: lay out

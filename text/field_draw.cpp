@@ -130,6 +130,9 @@ void TsField::draw(TsContext *p_context, const TsRectangle &p_dirty, bool p_isof
             TsThreadMutexUnlock(Tsfieldmutex);
     }
 
+    // The rest of a layout that a signal cut short, once the run goes on.
+    finishcutshortlayout();
+
     // 4. The border.
     p_context->save();
     p_context->cliprect(t_dirty);

@@ -8,6 +8,7 @@
 
 #include "objects/names.h"
 #include "objects/object_globals.h"
+#include "system/system.h"
 #include "text/field_geometry.h"
 #include "text/paragraph.h"
 
@@ -105,6 +106,14 @@ void TsField::recomputechanged()
     relayout(false, true);
 }
 
+void TsField::finishcutshortlayout()
+{
+    if (!m_layout_cut_short || TsSignalsRunIsEnding())
+        return;
+    m_layout_cut_short = false;
+    recomputechanged();
+}
+
 void TsField::relayout(bool p_force, bool p_changed_only)
 {
     if (getopencount() == 0 || m_paragraphs == nullptr)
@@ -116,11 +125,25 @@ void TsField::relayout(bool p_force, bool p_changed_only)
     const int32_t t_old_fixed = m_fixedheight;
     int64_t t_height = 0;
     TsParagraph *t_pg = m_paragraphs;
+    // A run a signal is ending (a field of a million lines takes seconds)
+    // lays out no more: the paragraphs not reached keep their old lines and
+    // are marked for layout, which the field's next drawing takes up should
+    // the scripts refuse to end.
+    bool t_cut_short = false;
+    uint32_t t_count = 0;
     do
     {
+        if ((++t_count & 1023) == 0 && !t_cut_short && TsSignalsRunIsEnding())
+        {
+            t_cut_short = true;
+            m_layout_cut_short = true;
+        }
         // A paragraph laid out again drops its measures; one that was not
         // keeps those of the last pass when only changes are laid out.
-        t_pg->layout(p_force);
+        if (!t_cut_short)
+            t_pg->layout(p_force);
+        else if (p_force)
+            t_pg->setneedslayout();
         TsParagraph::Measures &t_m = t_pg->getmeasures();
         if (!p_changed_only || !t_m.valid)
         {

@@ -614,6 +614,7 @@ void TsField::GetFormattedWidth(TsExecContext &, int32_t &r_width)
     r_width = 0;
     if (m_open_count == 0)
         return;
+    finishcutshortlayout();
     int32_t t_width = int32_t(m_textwidth) - getfwidth() + int32_t(m_rect.width) + m_left_margin + m_right_margin;
     if ((m_flags & kTsFieldFlagVScrollbar) != 0 && (m_flags & kTsFieldFlagDontWrapBit) == 0 && m_vscrollbar != nullptr)
         t_width -= m_vscrollbar->getrect().width;
@@ -625,6 +626,7 @@ void TsField::GetFormattedHeight(TsExecContext &, int32_t &r_height)
     r_height = 0;
     if (m_open_count == 0)
         return;
+    finishcutshortlayout();
     r_height = m_textheight + int32_t(m_rect.height) - 6 - getfheight() + m_top_margin + m_bottom_margin;
 }
 

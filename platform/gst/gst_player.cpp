@@ -96,11 +96,15 @@ struct TsPlatformPlayerModulePlayer
     std::vector<uint32_t> markers;
     uint32_t last_marker = kNoMarker;
     gint64 last_reported = -1;
+    std::atomic<gint64> known_position{0};
     gint64 last_report_at = 0;
 
     // Frames: the newest sample, whether the engine has been told of it
     // and not yet fetched it, and the counters.
     GstSample *sample = nullptr;
+    uint64_t sample_number = 0; // of the newest sample
+    GstClockTime last_time = GST_CLOCK_TIME_NONE; // the newest sample's
+    uint64_t locked_number = 0; // of the last one locked
     bool frame_pending = false;
     uint64_t decoded = 0;
     uint64_t shown = 0;
@@ -123,12 +127,19 @@ void TakeSample(Player *p_player, GstSample *p_sample)
     if (p_sample == nullptr)
         return;
     bool t_tell = false;
+    GstBuffer *t_buffer = gst_sample_get_buffer(p_sample);
+    GstClockTime t_time = t_buffer != nullptr ? GST_BUFFER_PTS(t_buffer) : GST_CLOCK_TIME_NONE;
     {
         std::lock_guard<std::mutex> t_guard(p_player->lock);
         if (p_player->sample != nullptr)
             gst_sample_unref(p_player->sample);
         p_player->sample = p_sample;
-        p_player->decoded++;
+        p_player->sample_number++;
+        // The prerolled frame comes again when playing starts: a frame of
+        // the same time is not counted twice.
+        if (t_time != p_player->last_time || t_time == GST_CLOCK_TIME_NONE)
+            p_player->decoded++;
+        p_player->last_time = t_time;
         t_tell = !p_player->frame_pending;
         p_player->frame_pending = true;
     }
@@ -163,7 +174,10 @@ bool LockFrame(Player *p_player, TsPlatformPlayerFrame *r_frame)
         if (p_player->sample != nullptr)
         {
             t_sample = gst_sample_ref(p_player->sample);
-            p_player->shown++;
+            // A frame drawn again is not counted again.
+            if (p_player->sample_number != p_player->locked_number)
+                p_player->shown++;
+            p_player->locked_number = p_player->sample_number;
         }
     }
     if (t_sample == nullptr)
@@ -217,12 +231,16 @@ void UnlockFrame(Player *, TsPlatformPlayerFrame *x_frame)
 
 // [SECTION] Position and seeking
 
+// The position; while a seek settles the pipeline cannot tell, and the
+// last position known (or the seek's target) stands.
 gint64 Position(Player *p_player)
 {
     gint64 t_position = 0;
     if (p_player->playbin == nullptr || !gst_element_query_position(p_player->playbin, GST_FORMAT_TIME, &t_position))
-        return 0;
-    return t_position < 0 ? 0 : t_position;
+        return p_player->known_position.load();
+    t_position = t_position < 0 ? 0 : t_position;
+    p_player->known_position.store(t_position);
+    return t_position;
 }
 
 // After a jump to [p_time] the markers before it count as passed: only a
@@ -241,6 +259,7 @@ void Seek(Player *p_player, gint64 p_time, double p_rate, bool p_wait)
 {
     if (p_player->playbin == nullptr)
         return;
+    p_player->known_position.store(p_time);
     GstSeekFlags t_flags = GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE);
     if (p_rate >= 0)
         gst_element_seek(p_player->playbin, p_rate, GST_FORMAT_TIME, t_flags, GST_SEEK_TYPE_SET, p_time,
@@ -288,7 +307,7 @@ void ReachedEnd(Player *p_player, bool p_selection_end)
     }
     gst_element_set_state(p_player->playbin, GST_STATE_PAUSED);
     if (p_selection_end)
-        Seek(p_player, t_finish, 1.0, false);
+        Seek(p_player, t_finish, 1.0, true);
     Notify(p_player, kTsPlatformPlayerEventFinished);
 }
 
@@ -477,6 +496,8 @@ void Unload(Player *p_player)
     p_player->track_enabled.clear();
     p_player->last_marker = kNoMarker;
     p_player->decoded = p_player->shown = 0;
+    p_player->last_time = GST_CLOCK_TIME_NONE;
+    p_player->known_position.store(0);
 }
 
 bool Load(Player *p_player, const char *p_uri, const char *p_audio_sink)

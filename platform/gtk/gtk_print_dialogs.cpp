@@ -154,7 +154,11 @@ void ReadPrintDialog(GtkPrintUnixDialog *p_dialog, TsPrinterDialogSettings &x_se
     x_settings.output_file[0] = '\0';
     if (t_printer != nullptr && gtk_printer_is_virtual(t_printer))
     {
-        const char *t_uri = t_settings != nullptr ? gtk_print_settings_get(t_settings, GTK_PRINT_SETTINGS_OUTPUT_URI) : nullptr;
+        // The engine writes PDF only: a file of another format is not taken.
+        const char *t_format = t_settings != nullptr ? gtk_print_settings_get(t_settings, GTK_PRINT_SETTINGS_OUTPUT_FILE_FORMAT) : nullptr;
+        const char *t_uri = t_settings != nullptr && (t_format == nullptr || g_ascii_strcasecmp(t_format, "pdf") == 0)
+                                ? gtk_print_settings_get(t_settings, GTK_PRINT_SETTINGS_OUTPUT_URI)
+                                : nullptr;
         char *t_path = t_uri != nullptr ? g_filename_from_uri(t_uri, nullptr, nullptr) : nullptr;
         if (t_path != nullptr)
             snprintf(x_settings.output_file, sizeof(x_settings.output_file), "%s", t_path);
@@ -202,9 +206,10 @@ bool TsGtkBeginPrintDialog(TsPrinterDialogKind p_kind, TsPlatformWindow *p_owner
         gtk_print_unix_dialog_set_settings(t_print, t_settings);
         gtk_print_unix_dialog_set_page_setup(t_print, t_setup);
         // The paper is chosen in the same dialog; the engine lays its own
-        // pages out, so no page count or preview is offered.
+        // pages out, so no page count or preview is offered. The engine
+        // writes PDF: the file printer offers no other format.
         gtk_print_unix_dialog_set_embed_page_setup(t_print, TRUE);
-        gtk_print_unix_dialog_set_manual_capabilities(t_print, GtkPrintCapabilities(0));
+        gtk_print_unix_dialog_set_manual_capabilities(t_print, GTK_PRINT_CAPABILITY_GENERATE_PDF);
     }
     g_object_unref(t_settings);
     g_object_unref(t_setup);

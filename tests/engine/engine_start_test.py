@@ -230,6 +230,47 @@ class RunningProjects(unittest.TestCase):
                 self.assertEqual((process.returncode, out.decode(), err.decode()), (128 + sig, heard, ''))
                 self.assertEqual(os.listdir(temporary), [])
 
+    def test_a_termination_request_cuts_short_the_layout_of_a_long_text(self):
+        # Text put into the field of an open stack is laid out line by line
+        # there and then; the request stops that layout and ends the run in
+        # a fraction of the time the whole layout takes (the statements after
+        # the put may run first, and say how long the put took).
+        text = os.path.join(WORK, 'long_layout.txt')
+        with open(text, 'w') as out:
+            for i in range(200000):
+                out.write('line %06d of a text long enough to lay out for seconds\n' % i)
+        script = ('on startUp\n  create stack "Long"\n'
+                  '  go stack "Long"\n  create field "f"\n'
+                  '  set the rect of field "f" to 10,10,400,300\n'
+                  '  put url ("file:" & $TS_LONG_TEXT) into tText\n  put "laying out"\n'
+                  '  put the long seconds into tStart\n  put tText into field "f"\n'
+                  '  put "laid out in" && (the long seconds - tStart)\n'
+                  '  put "height" && the formattedHeight of field "f"\nend startUp\n')
+        engine = place('long_layout', project('long_layout', '', [script]))
+        env = dict(os.environ, TS_LONG_TEXT=text)
+        code, out, err = run(engine, env=env)
+        self.assertEqual((code, err), (0, ''))
+        lines = out.splitlines()
+        self.assertEqual((lines[0], len(lines)), ('laying out', 3))
+        whole = float(lines[1].split()[-1])
+        self.assertGreater(whole, 0.5, 'the layout is too quick to be cut short')
+        process, first = self.start_until_running(engine, env=env)
+        try:
+            self.assertEqual(first, 'laying out\n')
+            time.sleep(min(0.2, whole / 10))
+            sent = time.monotonic()
+            process.send_signal(signal.SIGTERM)
+            out, err = process.communicate(timeout=TIME_LIMIT)
+            took = time.monotonic() - sent
+        finally:
+            reap(process)
+        self.assertEqual((process.returncode, err.decode()), (128 + signal.SIGTERM, ''))
+        for line in out.decode().splitlines():
+            self.assertTrue(line.startswith(('laid out in ', 'height ')), line)
+            if line.startswith('laid out in '):
+                self.assertLess(float(line.split()[-1]), whole / 2)
+        self.assertLess(took, whole / 2)
+
     def test_a_write_past_the_file_size_limit_fails_and_the_engine_goes_on(self):
         import resource
         engine = place('fsize', project('fsize', '', ['on startUp\n  put "x" into tText\n'

@@ -75,7 +75,7 @@ class Project:
     and a main stack of [script] (its openCard handler runs once the card
     and its controls are open)."""
 
-    def __init__(self, name, script, module=True):
+    def __init__(self, name, script, module=True, stack=None, cards=1):
         self.folder = os.path.join(WORK, name)
         shutil.rmtree(self.folder, ignore_errors=True)
         os.makedirs(os.path.join(self.folder, 'scripts'))
@@ -86,11 +86,12 @@ class Project:
             shutil.copy2(ENGINE, self.engine)
         if module:
             os.symlink(MODULE, os.path.join(self.folder, 'engine-gst.so'))
-        with open(os.path.join(self.folder, 'scripts', 'stack.script'), 'w', encoding='utf-8') as out:
-            out.write(script)
-        stack = os.path.join(self.folder, 'main.stack')
-        subprocess.run([MAKE_STACK, os.path.join(self.folder, 'scripts'), stack], check=True, capture_output=True,
-                       timeout=TIME_LIMIT)
+        if stack is None:
+            with open(os.path.join(self.folder, 'scripts', 'stack.script'), 'w', encoding='utf-8') as out:
+                out.write(script)
+            stack = os.path.join(self.folder, 'main.stack')
+            subprocess.run([MAKE_STACK, os.path.join(self.folder, 'scripts'), stack, '--cards', str(cards)],
+                           check=True, capture_output=True, timeout=TIME_LIMIT)
         with open(stack, 'rb') as source, open(self.engine + '.dat', 'wb') as out:
             out.write(make_capsule.pack(make_capsule.plain_project(source.read())))
 
@@ -523,6 +524,60 @@ end check
         make_movie(project.path('other.avi'), seconds=1)
         lines = project.lines()
         self.assertEqual(lines, ['before done 0', 'playing movie.avi 1 100,100', 'paused true', 'after done 0'])
+
+    def test_a_temporary_player_goes_when_its_card_closes(self):
+        # Going to another card while a clip plays closes its player, which
+        # then leaves the first card for good: back there, no player.
+        project = Project('clip_card', '''on openCard
+  if the number of this card is 1 and the movie is "done" and the number of players is 0 then
+    play videoclip "movie.avi"
+    put "card 1 " & the movie & " " & the number of players
+    send "onward" to me in 100 milliseconds
+  end if
+end openCard
+on onward
+  go to card 2
+  put "card 2 " & the movie & " " & the number of players
+  go to card 1
+  put "card 1 again " & the movie & " " & the number of players
+  quit
+end onward
+''', cards=2)
+        make_movie(project.path('movie.avi'), seconds=3)
+        self.assertEqual(project.lines(), ['card 1 movie.avi 1', 'card 2 done 0', 'card 1 again done 0'])
+
+    def test_a_video_clip_saved_in_its_stack_plays_after_reading_it_back(self):
+        # The first run imports the movie into a stack of its own and saves
+        # it; the second runs the saved stack, without the file, and plays
+        # the clip it holds: its movie, of its length, in a temporary player
+        # of the clip's name.
+        first = Project('clip_first', '''on startUp
+  put the short name of stack "Lib.stack" into tName
+  set the defaultStack to "Lib"
+  import videoClip from file "kept.avi"
+  save stack "Lib" as "saved.stack"
+  put "saved [" & the result & "] " & the number of videoClips of stack "Lib"
+  quit 0
+end startUp
+''')
+        library = first.path('lib')
+        os.makedirs(library)
+        with open(os.path.join(library, 'stack.script'), 'w', encoding='utf-8') as out:
+            out.write('''on openCard
+  put the number of videoClips && the short name of videoClip 1
+  play videoClip "kept.avi"
+  put "playing " & the movie && the duration of player "kept.avi"
+end openCard
+on finish
+end finish
+''')
+        subprocess.run([MAKE_STACK, library, first.path('Lib.stack')], check=True, capture_output=True,
+                       timeout=TIME_LIMIT)
+        make_movie(first.path('kept.avi'), seconds=1)
+        self.assertEqual(first.lines(), ['saved [] 1'])
+        second = Project('clip_second', None, stack=first.path('saved.stack'))
+        self.assertFalse(os.path.exists(second.path('kept.avi')))
+        self.assertEqual(second.lines(), ['1 kept.avi', 'playing kept.avi 1000'])
 
     def test_a_run_without_the_media_module_has_no_movie(self):
         project = Project('no_module', '''on openCard

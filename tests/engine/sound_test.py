@@ -9,7 +9,9 @@ playStopped message, the result and errors). The engine's sound goes, by
 the TS_AUDIO_SINK setting, into a WAVE file played at the clock's pace,
 and sox, as the independent reader, compares its samples with those of the
 file the clip was made from. No sound card or sound server is needed; the
-system volume is tested as it answers without a server.
+system volume is tested as it answers without a server, and against a
+PulseAudio server the test starts with a null sink, whose volume pactl
+reads and sets as the independent peer.
 """
 import os
 import select
@@ -242,11 +244,9 @@ end startUp
     put "import absent " & item 1 of line 1 of tError
   end try
   put the number of audioClips
-  try
-    play videoclip "x.mov"
-  catch tError
-    put "video " & item 4 of line 1 of tError
-  end try
+  -- A name that is no clip, no file and no URL with data.
+  play videoclip "x.mov"
+  put "video [" & the result & "]"
 end startUp
 '''
         project = Project('bad_input', script)
@@ -259,7 +259,7 @@ end startUp
         self.assertEqual(err, '')
         self.assertEqual(status, 0)
         self.assertEqual(out, 'missing [no data in audioClip] done\nbroken [error reading audioClip]\n'
-                              'import broken 263\nimport absent 262\n0\nvideo play videoclip: not supported\n')
+                              'import broken 263\nimport absent 262\n0\nvideo [no data in videoClip]\n')
 
     def test_a_termination_request_during_playback_ends_the_run_at_once(self):
         script = '''on startUp
@@ -328,6 +328,102 @@ end startUp
                 start = time.monotonic()
                 self.assertEqual(project.run(dict(env, **extra)), (0, '100\n100\n100\n', ''))
                 self.assertLess(time.monotonic() - start, 5)
+
+
+class PulseServer:
+    """A PulseAudio server of the test's own: one null sink, the native
+    protocol on a socket in a temporary run-time folder; ended by PID."""
+
+    def __init__(self, folder):
+        shutil.rmtree(folder, ignore_errors=True)
+        self.runtime = os.path.join(folder, 'runtime')
+        home = os.path.join(folder, 'home')
+        os.makedirs(os.path.join(self.runtime, 'pulse'))
+        os.makedirs(home)
+        os.chmod(self.runtime, 0o700)
+        self.socket = os.path.join(self.runtime, 'pulse', 'native')
+        self.env = dict(os.environ, XDG_RUNTIME_DIR=self.runtime, HOME=home, PULSE_SERVER='unix:' + self.socket,
+                        LC_ALL='C')
+        # A missing server program fails the test.
+        self.process = subprocess.Popen(
+            ['pulseaudio', '-n', '--daemonize=no', '--exit-idle-time=-1', '--disable-shm=yes',
+             '--use-pid-file=no', '-L', 'module-null-sink sink_name=testsink',
+             '-L', 'module-native-protocol-unix auth-anonymous=1 socket=' + self.socket],
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=self.env)
+        deadline = time.monotonic() + 10
+        while subprocess.run(['pactl', 'info'], capture_output=True, env=self.env).returncode != 0:
+            if self.process.poll() is not None or time.monotonic() > deadline:
+                self.stop()
+                raise AssertionError('the sound server did not start')
+            time.sleep(0.1)
+
+    def pactl(self, *args):
+        return subprocess.run(['pactl', *args], check=True, capture_output=True, env=self.env,
+                              timeout=TIME_LIMIT).stdout.decode()
+
+    def volume(self):
+        """The default sink's volume in percent, each channel, and its mute."""
+        volume = self.pactl('get-sink-volume', '@DEFAULT_SINK@').split('\n')[0]
+        percents = [int(part.strip().rstrip('%')) for part in volume.split('/') if part.strip().endswith('%')]
+        mute = self.pactl('get-sink-mute', '@DEFAULT_SINK@').strip()
+        return percents, mute
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.terminate()
+            try:
+                self.process.wait(10)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+
+
+READ_LOUDNESS = '''on startUp
+  put the playLoudness
+end startUp
+'''
+
+
+class PlayLoudnessServerTest(unittest.TestCase):
+    """The playLoudness against a live sound server, read and set both by
+    the engine and by pactl."""
+
+    def setUp(self):
+        self.server = PulseServer(os.path.join(WORK, 'pulse'))
+
+    def tearDown(self):
+        self.server.stop()
+
+    def run_engine(self, name, script):
+        project = Project(name, script)
+        env = dict(project.environment(), XDG_RUNTIME_DIR=self.server.runtime,
+                   PULSE_SERVER=self.server.env['PULSE_SERVER'])
+        return project.run(env)
+
+    def test_the_engine_reads_and_sets_the_servers_volume(self):
+        self.server.pactl('set-sink-volume', '@DEFAULT_SINK@', '30%')
+        # The template clip's loudness starts as the system's.
+        self.assertEqual(self.run_engine('pulse_read', '''on startUp
+  put the playLoudness && the playLoudness of the templateAudioClip
+  set the playLoudness to 40
+  put the playLoudness && the playLoudness of the templateAudioClip
+end startUp
+'''), (0, '30 30\n40 40\n', ''))
+        self.assertEqual(self.server.volume(), ([40, 40], 'Mute: no'))
+        # Below 0.1 % the output is muted, and reads as 0; a volume set
+        # again unmutes it; above 100 is kept to 100.
+        for name, value, loudness, volume, mute in (('pulse_mute', 0, '0', 0, 'yes'),
+                                                     ('pulse_unmute', 170, '100', 100, 'no')):
+            with self.subTest(name):
+                script = 'on startUp\n  set the playLoudness to %d\n  put the playLoudness\nend startUp\n' % value
+                self.assertEqual(self.run_engine(name, script), (0, loudness + '\n', ''))
+                self.assertEqual(self.server.volume(), ([volume, volume], 'Mute: ' + mute))
+        # Changed from outside: muted reads 0, else the volume.
+        self.server.pactl('set-sink-volume', '@DEFAULT_SINK@', '65%')
+        self.server.pactl('set-sink-mute', '@DEFAULT_SINK@', '1')
+        self.assertEqual(self.run_engine('pulse_muted', READ_LOUDNESS), (0, '0\n', ''))
+        self.server.pactl('set-sink-mute', '@DEFAULT_SINK@', '0')
+        self.assertEqual(self.run_engine('pulse_outside', READ_LOUDNESS), (0, '65\n', ''))
 
 
 class EffectSoundTest(unittest.TestCase):

@@ -363,3 +363,105 @@ TEST(Scale, FreeRotation)
     EXPECT_EQ(w, uint32_t(std::ceil(10 * std::sin(M_PI / 18) + 4 * std::cos(M_PI / 18))));
     EXPECT_EQ(h, uint32_t(std::ceil(10 * std::cos(M_PI / 18) + 4 * std::sin(M_PI / 18))));
 }
+
+namespace
+{
+// The rotation rules written out pixel by pixel, as plainly as they read:
+// quarter turns by moving pixels, then the free rotation from the position
+// of pixel (0, 0) stepped in fixed point, bilinear blends of two channels
+// at a time rounded as 255ths.
+uint32_t Blend255(uint32_t a, uint32_t b, uint32_t f)
+{
+    uint32_t t_out = 0;
+    for (int s = 0; s < 32; s += 8)
+    {
+        uint32_t t_sum = ((a >> s) & 0xFF) * (255 - f) + ((b >> s) & 0xFF) * f;
+        uint32_t t = t_sum + 0x80;
+        t_out |= (((t + (t >> 8)) >> 8) & 0xFF) << s;
+    }
+    return t_out;
+}
+
+std::vector<uint32_t> ReferenceRotation(std::vector<uint32_t> p_pixels, uint32_t &x_w, uint32_t &x_h, double p_angle,
+                                        bool p_bilinear, uint32_t p_background)
+{
+    uint32_t t_quarters = p_angle > 45 && p_angle <= 135    ? 1
+                          : p_angle > 135 && p_angle <= 225 ? 2
+                          : p_angle > 225 && p_angle <= 315 ? 3
+                                                            : 0;
+    for (uint32_t q = 0; q < t_quarters; q++)
+    {
+        // One quarter turn: (x, y) to (y, w - 1 - x) in an h x w picture.
+        std::vector<uint32_t> t_turned(p_pixels.size());
+        for (uint32_t y = 0; y < x_h; y++)
+            for (uint32_t x = 0; x < x_w; x++)
+                t_turned[size_t(x_w - 1 - x) * x_h + y] = p_pixels[size_t(y) * x_w + x];
+        p_pixels.swap(t_turned);
+        std::swap(x_w, x_h);
+    }
+    double t_angle = p_angle - 90.0 * t_quarters;
+    if (t_angle == 0)
+        return p_pixels;
+    double t_theta = t_angle * M_PI / 180.0;
+    uint32_t t_nw = uint32_t(std::ceil(x_h * std::fabs(std::sin(t_theta)) + x_w * std::fabs(std::cos(t_theta)))) & 0xFFFF;
+    uint32_t t_nh = uint32_t(std::ceil(x_h * std::fabs(std::cos(t_theta)) + x_w * std::fabs(std::sin(t_theta)))) & 0xFFFF;
+    int64_t sx = int64_t(std::sin(t_theta) * 256.0), cx = int64_t(std::cos(t_theta) * 256.0);
+    int64_t w = x_w, h = x_h;
+    auto at = [&](int64_t px, int64_t py) {
+        return px >= 0 && px < w && py >= 0 && py < h ? p_pixels[size_t(py) * x_w + size_t(px)] : p_background;
+    };
+    std::vector<uint32_t> t_out(size_t(t_nw) * t_nh);
+    for (uint32_t j = 0; j < t_nh; j++)
+        for (uint32_t i = 0; i < t_nw; i++)
+        {
+            int64_t x = int64_t(t_nh / 2) * sx - int64_t(t_nw / 2) * cx + w * 128 + int64_t(i) * cx - int64_t(j) * sx;
+            int64_t y = -int64_t(t_nw / 2) * sx - int64_t(t_nh / 2) * cx + h * 128 + int64_t(i) * sx + int64_t(j) * cx;
+            int64_t x0 = x >> 8, y0 = y >> 8;
+            uint32_t &t_pixel = t_out[size_t(j) * t_nw + i];
+            if (!p_bilinear)
+                t_pixel = x0 >= 0 && x0 < w && y0 >= 0 && y0 < h ? at(x0, y0) : p_background;
+            else if (x0 < -1 || x0 >= w || y0 < -1 || y0 >= h)
+                t_pixel = p_background;
+            else
+            {
+                uint32_t fx = uint32_t(x & 255), fy = uint32_t(y & 255);
+                t_pixel = Blend255(Blend255(at(x0, y0), at(x0, y0 + 1), fy),
+                                   Blend255(at(x0 + 1, y0), at(x0 + 1, y0 + 1), fy), fx);
+            }
+        }
+    x_w = t_nw;
+    x_h = t_nh;
+    return t_out;
+}
+} // namespace
+
+// Every rotation gives the pixels of the rules written out plainly: odd and
+// tile-straddling sizes, each quarter turn, free angles either way and past
+// a quarter turn, both filters, a background with alpha.
+TEST(Scale, RotationsMatchTheRulesPixelForPixel)
+{
+    const uint32_t s_sizes[][2] = {{1, 1}, {2, 3}, {5, 1}, {17, 5}, {16, 16}, {33, 70}, {70, 33}, {129, 40}};
+    const double s_angles[] = {90, 180, 270, 30, 1, 44.5, -17, 100, 200, 300, 315, 359};
+    uint32_t t_seed = 12345;
+    for (const auto &t_size : s_sizes)
+    {
+        uint32_t w = t_size[0], h = t_size[1];
+        std::vector<uint32_t> t_pixels(size_t(w) * h);
+        for (uint32_t &t_pixel : t_pixels)
+            t_pixel = (t_seed = t_seed * 1103515245u + 12345u) ^ (t_seed >> 13);
+        Bitmap t_source(image_peer::Make(w, h, t_pixels));
+        for (double t_angle : s_angles)
+            for (bool t_bilinear : {false, true})
+            {
+                uint32_t t_w = w, t_h = h;
+                std::vector<uint32_t> t_expected =
+                    ReferenceRotation(t_pixels, t_w, t_h, t_angle, t_bilinear, 0x80ABCDEF);
+                Bitmap t_out;
+                ASSERT_TRUE(TsImageRotateBitmap(t_source.bitmap, t_angle, t_bilinear, 0x80ABCDEF, t_out.bitmap));
+                ASSERT_EQ(t_out->width, t_w) << w << "x" << h << " by " << t_angle;
+                ASSERT_EQ(t_out->height, t_h) << w << "x" << h << " by " << t_angle;
+                ASSERT_EQ(image_peer::Pixels(t_out.bitmap), t_expected)
+                    << w << "x" << h << " by " << t_angle << (t_bilinear ? " bilinear" : " nearest");
+            }
+    }
+}

@@ -10,7 +10,8 @@ when set to none; clicks on it send mouseDownInBackdrop and
 mouseUpInBackdrop with the button, clicks on the stack do not. A stack
 whose windowShape is an image transparent in its right half shows, without
 a frame, only its left half, the stack beneath showing and taking the
-clicks in the right half; an opaque image gives a rectangular window. A
+clicks in the right half; an opaque image gives a rectangular window; at
+another scaleFactor the shape is made again at that scale. A
 field in the family of a font file that no font list has takes the file's
 glyphs as soon as it is loaded (as wide as hb-shape measures them, its ink
 as wide and as dark as hb-view draws it) and loses them when unloaded;
@@ -206,6 +207,7 @@ end mouseUp
   set the rect of this stack to 200,150,400,350
   set the label of this stack to "Shaped"
 end preOpenStack
+local sClicks
 on openStack
   set the showBorder of this card to false
   set the backgroundColor of this card to "255,0,0"
@@ -238,8 +240,21 @@ on ready
 end ready
 on mouseUp
   note "up" && the label of this stack
-  set the windowShape of this stack to the id of image "Square"
-  note "square" && (the windowShape of this stack is the id of image "Square") && the decorations of this stack
+  add 1 to sClicks
+  switch sClicks
+    case 1
+      set the windowShape of this stack to the id of image "Square"
+      note "square" && (the windowShape of this stack is the id of image "Square") && the decorations of this stack
+      break
+    case 2
+      set the windowShape of this stack to the id of image "Half"
+      note "half again"
+      break
+    case 3
+      set the scaleFactor of this stack to 0.5
+      note "scaled" && the rect of this stack
+      break
+  end switch
 end mouseUp
 '''
 
@@ -271,6 +286,18 @@ end mouseUp
         self.click(350, 250)
         self.assertTrue(wait_for(lambda: len(self.lines('up')) >= 3), read(self.log))
         self.assertEqual(self.lines('up')[2], 'up Shaped')
+        # The half shape again, then at half the scale: the shape follows.
+        self.assertTrue(wait_for(lambda: self.lines('half again')), read(self.log))
+        self.assertTrue(wait_for(lambda: self.pixel(350, 250) == blue), self.pixel(350, 250))
+        self.assertEqual(self.pixel(250, 250), red)
+        self.click(250, 250)
+        self.assertTrue(wait_for(lambda: self.lines('scaled')), read(self.log))
+        time.sleep(0.5)
+        screen = self.settled(0, 0, 1024, 768)
+        red = [(x, y) for y in range(0, 768, 1) for x in range(0, 1024) if screen.getpixel((x, y)) == (255, 0, 0)]
+        xs, ys = [p[0] for p in red], [p[1] for p in red]
+        # The window shows the left half of its 100 x 100 content.
+        self.assertEqual((max(xs) - min(xs) + 1, max(ys) - min(ys) + 1, len(red)), (50, 100, 5000))
 
     # [SECTION] Font files
 

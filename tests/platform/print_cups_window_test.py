@@ -82,8 +82,9 @@ class Scheduler:
         """A cups-pdf queue [name] writing into self.output."""
         config = os.path.join(CUPS_PDF_CONFIG, 'cups-pdf-%s.conf' % name)
         with open(config, 'w') as out:
-            out.write('Out %s\nAnonDirName %s\nSpool %s/cups-pdf-spool\nLabel 0\nTitlePref 1\nUserUMask 0000\n'
-                      % (self.output, self.output, self.root))
+            # Its log goes to the test's folder too.
+            out.write('Out %s\nAnonDirName %s\nSpool %s/cups-pdf-spool\nLog %s/log\nLabel 0\nTitlePref 1\n'
+                      'UserUMask 0000\n' % (self.output, self.output, self.root, self.root))
         self.configs.append(config)
         done = self.run('lpadmin', '-p', name, '-v', 'cups-pdf:/' + name, '-P', CUPS_PDF_PPD, '-E')
         if done.returncode != 0:
@@ -328,13 +329,17 @@ class PrintToCups(DisplayTestCase):
                 '  set the printerOutput to "file:%s"\n' % pdf +
                 '  print this card\n' +
                 self.log_line('"file:" & the result & ":" & the printerOutput') +
+                '  set the printerOutput to "file:%s"\n' % os.path.join(self.out, 'no-such-folder', 'x.pdf') +
+                '  print this card\n' +
+                self.log_line('"unwritable:" & the result') +
                 '  set the printerName to "%s"\n' % self.queue +
                 self.log_line('"reselected:" & the printerOutput'))
         before = self.cups.run('lpstat', '-W', 'all', '-o', self.queue).stdout
         lines = self.run_stack('cups-file', body)
         self.assertEqual(lines[0], 'file::file:' + pdf)
+        self.assertEqual(lines[1], 'unwritable:printing failed')
         # Selecting a queue prints to it again.
-        self.assertEqual(lines[1], 'reselected:device')
+        self.assertEqual(lines[2], 'reselected:device')
         pages, size = pdf_pages_and_size(pdf)
         self.assertEqual(pages, 1)
         self.assertEqual((round(size[0]), round(size[1])), (595, 842))

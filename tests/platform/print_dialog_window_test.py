@@ -8,7 +8,8 @@ The dialogs list the queues of a CUPS scheduler the test starts itself (as
 print_cups_window_test.py does). Each case runs a stack whose openStack
 asks for a dialog, types into it (the copies, the orientation) and
 accepts it, or cancels it with Escape, and checks "it", the result and the
-print settings the script reads afterwards; accepted with open printing
+print settings the script reads afterwards (the dialog's file printer
+becomes the printerOutput, and the job is written there); accepted with open printing
 with dialog, the job reaches the queue with the copies typed. SIGTERM while
 a dialog is up still ends the run. With the system selector off the
 project's own dialog stack is asked for instead.
@@ -26,7 +27,7 @@ from engine_display import DisplayTestCase, TIME_LIMIT, arguments, place as plac
 from print_cups_window_test import Scheduler, can_run_cups_pdf
 
 ENGINE, MAKE_STACK, TOOLS, WORK = arguments()
-TOOLS_NEEDED = ['Xvfb', 'xdotool', '/usr/sbin/cupsd', 'lpadmin', 'lpstat']
+TOOLS_NEEDED = ['Xvfb', 'xdotool', '/usr/sbin/cupsd', 'lpadmin', 'lpstat', 'pdfinfo']
 
 
 class PrintDialogs(DisplayTestCase):
@@ -94,6 +95,18 @@ class PrintDialogs(DisplayTestCase):
         lines = self.run_dialog('dialog-cancel', '  set the printCopies to 2\n  answer printer as sheet\n' + self.log_line(report),
                                 ['key Escape'])
         self.assertEqual(lines[0], 'it=cancel:Cancel:2:' + self.queue)
+
+    def test_the_dialogs_file_printer_becomes_the_output_and_takes_the_job(self):
+        folder = os.path.join(WORK, 'dialog-file')
+        body = ('  answer printer\n' + self.log_line('"it=" & it & ":" & the result & ":" & the printerOutput') +
+                '  print this card\n' + self.log_line('"printed:" & the result'))
+        # The file printer is the first row of the printer list; the dialog
+        # sits at the display's top left, there being no window manager.
+        lines = self.run_dialog('dialog-file', body, ['mousemove 83 86', 'click 1', 'key alt+p'])
+        self.assertEqual(lines[0:2], ['it=::file:%s' % os.path.join(folder, 'output.pdf'), 'printed:'])
+        done = subprocess.run(['pdfinfo', os.path.join(folder, 'output.pdf')], capture_output=True, text=True,
+                              timeout=TIME_LIMIT)
+        self.assertIn('Pages:           1', done.stdout)
 
     def test_the_page_setup_dialog_sets_the_orientation(self):
         report = '"it=" & it & ":" & the result & ":" & the printPaperOrientation & ":" & the printPaperSize'

@@ -1,14 +1,21 @@
 // A menu named by a button's menuName through the whole engine on the
-// desktop screen over the headless backend: the named stack's buttons are
-// the pop-up's items, and a pick reaches the item as "mouseUp" and the
-// button as "menuPick" with the item's label and its place as the
-// menuHistory; a submenu pick goes to its cascade item; a dismissal sends
-// "mouseRelease"; the option key with a mnemonic opens the menu.
+// desktop screen over the headless backend: the named stack opens as a
+// menu window below its pulldown button; a click on one of its buttons
+// reaches the item as "mouseUp" and the button as "menuPick" with the
+// item's label and its place as the menuHistory; a second click on the
+// button closes the menu a first left open; a disabled item, a
+// release on none, a press outside and Escape pick nothing; a menu stack
+// that closes itself lets its button go. The popup, pulldown and option
+// commands open a stack as the menu of the object that asked. The option
+// key with a mnemonic opens the menu; items' accelerators activate them.
 
 #include "controls/button.h"
 #include "objects/card.h"
+#include "objects/object_globals.h"
+#include "objects/stack.h"
 #include "platform/menus.h"
 #include "script/exec_context.h"
+#include "startup/dispatch.h"
 #include "tests/support/desktop_engine.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +29,7 @@ global gLog
 on openStack
   if there is a stack "Items" then exit openStack
   create stack "Items"
-  set the visible of stack "Items" to false
+  set the rect of stack "Items" to 0,0,120,120
   set the defaultStack to "Items"
   create button "Red"
   create button "-"
@@ -43,7 +50,20 @@ on openStack
   set the style of button "More" to "menu"
   set the menuMode of button "More" to "cascade"
   set the text of button "More" to "One" & return & "Two"
+  repeat with i = 1 to 6
+    set the rect of button i to 0, (i - 1) * 20, 120, i * 20
+  end repeat
+  create stack "Closer"
+  set the rect of stack "Closer" to 0,0,80,40
+  set the script of stack "Closer" to "on openStack" & return & "close this stack" & return & "end openStack"
   set the defaultStack to "Named"
+  create button "P"
+  set the rect of button "P" to 200,20,260,44
+  set the script of button "P" to "on mouseDown" & return & "global gHow" & return & "do gHow" & return & "end mouseDown"
+  create button "C"
+  set the rect of button "C" to 20,100,120,124
+  set the menuMode of button "C" to "pulldown"
+  set the menuName of button "C" to "Closer"
   create button "M"
   set the rect of button "M" to 20,20,120,44
   set the label of button "M" to "Colors"
@@ -67,6 +87,9 @@ end menuPick
 
 constexpr int kLeft = 100;
 constexpr int kTop = 120;
+// The pulldown's menu opens below M: its items are 20 high from here.
+constexpr int kMenuLeft = kLeft + 20;
+constexpr int kMenuTop = kTop + 44;
 } // namespace
 
 class NamedMenuTest : public ts_test::DesktopEngineTest
@@ -79,64 +102,181 @@ protected:
         TsPlatformHeadlessClearMenuChoices();
     }
 
-    // A click on M with the pop-up answered by [p_path].
-    std::string ClickWithChoice(std::initializer_list<uindex_t> p_path)
+    static void MoveTo(int p_x, int p_y)
     {
-        std::vector<uindex_t> t_path(p_path);
-        EXPECT_TRUE(TsPlatformHeadlessQueueMenuChoice(t_path.data(), uindex_t(t_path.size())));
-        // Each click lands apart from the one before, so none makes a
-        // double click.
-        m_clicks++;
-        TsPlatformHeadlessInjectMouseMove(TsPoint{int16_t(kLeft + 30 + 20 * (m_clicks % 4)), int16_t(kTop + 30)});
+        TsPlatformHeadlessInjectMouseMove(TsPoint{int16_t(p_x), int16_t(p_y)});
+        Drain();
+    }
+    static void Click(int p_x, int p_y)
+    {
+        MoveTo(p_x, p_y);
         TsPlatformHeadlessInjectMouseButton(0, true);
         TsPlatformHeadlessInjectMouseButton(0, false);
         Drain();
-        return ts_test::GlobalText("gLog");
     }
+    static void Key(uint32_t p_key)
+    {
+        TsPlatformHeadlessInjectKey(p_key, p_key, true, nullptr);
+        TsPlatformHeadlessInjectKey(p_key, p_key, false, nullptr);
+        Drain();
+    }
+    // A click on M opens its menu; it stays open. Each lands apart from
+    // the one before, so that none makes a double click.
+    void OpenM()
+    {
+        m_opens++;
+        Click(kLeft + 30 + 20 * (m_opens % 4), kTop + 30);
+        ASSERT_TRUE(Items()->ismenuopen());
+    }
+    TsStack *Items() { return m_stack->findstackname_string(Text("Items")); }
+    static TsStringRef Text(const char *p_text)
+    {
+        static TsAutoStringRef s_text;
+        EXPECT_TRUE(TsStringCreateWithCString(p_text, s_text.Out()));
+        return s_text.Get();
+    }
+    // The middle of item [p_item] (1-based) of the menu below M.
+    static void ClickItem(int p_item) { Click(kMenuLeft + 60, kMenuTop + (p_item - 1) * 20 + 10); }
+    static bool NoMenu() { return Tsdispatcher->getmenu() == nullptr && Tsmenuobjectptr == nullptr; }
 
     TsStack *m_stack = nullptr;
-    int m_clicks = 0;
+    int m_opens = 0;
 };
 
-TEST_F(NamedMenuTest, TheNamedStacksButtonsAreTheItemsAndAPickReachesItemAndButton)
+TEST_F(NamedMenuTest, TheNamedStackOpensBelowItsButtonAndAClickPicksAnItem)
 {
-    // Red, the separator, Green, Blue (the fourth line), Bold, More with
-    // its two lines below it.
-    EXPECT_EQ(ClickWithChoice({3}), "M down 1\n"
-                                    "Blue item up 1\n"
-                                    "M pick Blue / &sky 4\n");
-    TsPoint t_point;
-    uindex_t t_item = 0, t_count = 0;
-    ASSERT_TRUE(TsPlatformHeadlessGetLastPopUp(t_point, t_item, t_count));
-    EXPECT_EQ(t_count, 6u);
-    // Below the button, as a pulldown's menu is placed.
-    EXPECT_EQ(t_point.x, kLeft + 20);
-    EXPECT_EQ(t_point.y, kTop + 44 + 1);
+    OpenM();
+    // Open as a pulldown, its top left at the button's bottom left.
+    EXPECT_EQ(Items()->getmode(), kTsStackModePulldown);
+    EXPECT_EQ(Items()->getrect().x, kMenuLeft);
+    EXPECT_EQ(Items()->getrect().y, kMenuTop);
+    EXPECT_EQ(ts_test::GlobalText("gLog"), "M down 1\n");
+    // Blue is the fourth control of the menu's card.
+    ClickItem(4);
+    EXPECT_EQ(ts_test::GlobalText("gLog"), "M down 1\n"
+                                           "Blue item up 1\n"
+                                           "M pick Blue / &sky 4\n");
+    EXPECT_FALSE(Items()->ismenuopen());
+    EXPECT_TRUE(NoMenu());
 }
 
-TEST_F(NamedMenuTest, AnItemWithoutAScriptPassesItsReleaseAndTheSubmenuPickGoesToItsItem)
+TEST_F(NamedMenuTest, AnItemWithoutAScriptPassesItsReleaseAndTheMenuOpensAgain)
 {
-    EXPECT_EQ(ClickWithChoice({0}), "M down 1\nRed up 1\nM pick Red 1\n");
-    EXPECT_EQ(ClickWithChoice({5, 1}), "M down 1\nRed up 1\nM pick Red 1\n"
-                                       "M down 1\nMore pick Two 2\n");
+    OpenM();
+    ClickItem(1);
+    OpenM();
+    ClickItem(5);
+    EXPECT_EQ(ts_test::GlobalText("gLog"), "M down 1\nRed up 1\nM pick Red 1\n"
+                                           "M down 1\nBold up 1\nM pick Bold 5\n");
+    TsButton *t_m = static_cast<TsButton *>(m_stack->getcurcard()->getobjbylayer(3));
+    EXPECT_EQ(t_m->getmenuhistory(), 5u);
 }
 
-TEST_F(NamedMenuTest, DisabledItemsCannotBePickedAndADismissalSendsMouseRelease)
+TEST_F(NamedMenuTest, ADisabledItemAPressOutsideAndEscapePickNothing)
 {
-    // Green is disabled: choosing it picks nothing.
-    EXPECT_EQ(ClickWithChoice({2}), "M down 1\nM release 1\n");
-    EXPECT_EQ(ClickWithChoice({}), "M down 1\nM release 1\nM down 1\nM release 1\n");
+    // Green is disabled: the release picks nothing; the menu's card hears
+    // it.
+    OpenM();
+    ClickItem(3);
+    EXPECT_EQ(ts_test::GlobalText("gLog"), "M down 1\ncard id 1002 up 1\nM release 1\n");
+    EXPECT_FALSE(Items()->ismenuopen());
+    // A press away from every window closes the menu.
+    OpenM();
+    Click(900, 700);
+    EXPECT_EQ(ts_test::GlobalText("gLog"), "M down 1\ncard id 1002 up 1\nM release 1\nM down 1\nM release 1\n");
+    EXPECT_FALSE(Items()->ismenuopen());
+    EXPECT_TRUE(NoMenu());
+    // Escape closes it with nothing said.
+    OpenM();
+    Key(0xFF1B);
+    EXPECT_FALSE(Items()->ismenuopen());
+    EXPECT_TRUE(NoMenu());
+    EXPECT_EQ(ts_test::GlobalText("gLog"),
+              "M down 1\ncard id 1002 up 1\nM release 1\nM down 1\nM release 1\nM down 1\n");
+}
+
+TEST_F(NamedMenuTest, ASecondClickOnThePulldownClosesTheMenuItsFirstLeftOpen)
+{
+    OpenM();
+    // (Away from the first click, so that it makes no double click.)
+    Click(kLeft + 100, kTop + 30);
+    EXPECT_FALSE(Items()->ismenuopen());
+    EXPECT_TRUE(NoMenu());
+    EXPECT_EQ(ts_test::GlobalText("gLog"), "M down 1\nM up 1\n");
+    // A third opens it again.
+    OpenM();
+    EXPECT_EQ(ts_test::GlobalText("gLog"), "M down 1\nM up 1\nM down 1\n");
+}
+
+TEST_F(NamedMenuTest, AMenuStackThatClosesItselfLetsItsButtonGo)
+{
+    // Closer closes itself as it opens: its button is left with no menu,
+    // and M's menu opens and picks after it as ever.
+    Click(kLeft + 40, kTop + 110);
+    TsStack *t_closer = m_stack->findstackname_string(Text("Closer"));
+    ASSERT_NE(t_closer, nullptr);
+    EXPECT_FALSE(t_closer->ismenuopen());
+    EXPECT_TRUE(NoMenu());
+    // (Away from the first click, so that it makes no double click.)
+    Click(kLeft + 60, kTop + 110);
+    EXPECT_TRUE(NoMenu());
+    OpenM();
+    ClickItem(4);
+    EXPECT_EQ(ts_test::GlobalText("gLog"), "C down 1\nC up 1\nC down 1\nC up 1\n"
+                                           "M down 1\nBlue item up 1\nM pick Blue / &sky 4\n");
+}
+
+TEST_F(NamedMenuTest, TheStackCommandsOpenAStackAsTheMenuOfTheObjectThatAsked)
+{
+    struct Case
+    {
+        const char *how;
+        uint32_t mode;
+        int left, top; // where the menu opens, screen terms
+    } const t_cases[] = {
+        // Below P; at the point given; centred over P with the item offset
+        // (none: the stack's own middle) on P's middle.
+        {"pulldown stack \"Items\"", kTsStackModePulldown, kLeft + 200, kTop + 44},
+        {"popup stack \"Items\" at 10,200", kTsStackModePopup, kLeft + 10, kTop + 200},
+        {"option stack \"Items\"", kTsStackModeOption, kLeft + 200 + (60 - 120) / 2, kTop + 20 + 12},
+    };
+    for (const Case &t_case : t_cases)
+    {
+        SCOPED_TRACE(t_case.how);
+        TsVariable *t_how = nullptr;
+        TsAutoNameRef t_name;
+        ASSERT_TRUE(TsNameCreateWithCString("gHow", t_name.Out()));
+        ASSERT_TRUE(TsVariable::ensureglobal(t_name.Get(), t_how));
+        ASSERT_TRUE(t_how->setvalueref(Text(t_case.how)));
+        TsVariable *t_log = TsVariable::lookupglobal_cstring("gLog");
+        if (t_log != nullptr)
+            ASSERT_TRUE(t_log->setvalueref(kTsEmptyString));
+        // The press pops the menu up; its release, where it was, keeps it.
+        Click(kLeft + 230, kTop + 30);
+        ASSERT_TRUE(Items()->ismenuopen());
+        EXPECT_EQ(Items()->getmode(), t_case.mode);
+        EXPECT_EQ(Items()->getrect().x, t_case.left);
+        EXPECT_EQ(Items()->getrect().y, t_case.top);
+        EXPECT_EQ(Tsmenuobjectptr, m_stack->getcurcard()->getobjbylayer(1));
+        // Blue, the menu's fourth item, hears the press and the release; P
+        // hears no pick.
+        const TsRectangle &t_menu = Items()->getrect();
+        Click(t_menu.x + 60, t_menu.y + 70);
+        EXPECT_EQ(ts_test::GlobalText("gLog"), "Blue down 1\nBlue item up 1\n");
+        EXPECT_FALSE(Items()->ismenuopen());
+        EXPECT_TRUE(NoMenu());
+    }
 }
 
 TEST_F(NamedMenuTest, TheOptionKeyWithTheMnemonicOpensTheMenu)
 {
-    const uindex_t t_choice[] = {4};
-    ASSERT_TRUE(TsPlatformHeadlessQueueMenuChoice(t_choice, 1));
     TsPlatformHeadlessInjectModifiers(kTsPlatformModifierOption);
     TsPlatformHeadlessInjectKey('c', 'c', true, nullptr);
     TsPlatformHeadlessInjectKey('c', 'c', false, nullptr);
     TsPlatformHeadlessInjectModifiers(0);
     Drain();
+    EXPECT_TRUE(Items()->ismenuopen());
+    ClickItem(5);
     EXPECT_EQ(ts_test::GlobalText("gLog"), "M down 1\nBold up 1\nM pick Bold 5\n");
 }
 
@@ -175,7 +315,7 @@ TEST_F(NamedMenuTest, AnItemsAcceleratorGoesWithTheMenuName)
 {
     TsCard *t_card = m_stack->getcurcard();
     ASSERT_NE(t_card, nullptr);
-    TsControl *t_button = t_card->getobjbylayer(1);
+    TsControl *t_button = t_card->getobjbylayer(3);
     ASSERT_NE(t_button, nullptr);
     TsExecContext t_context;
     TsAutoNameRef t_empty(TsValueRetain(kTsEmptyName));
