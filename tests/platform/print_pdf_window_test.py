@@ -10,7 +10,7 @@ same resolution; its text and shapes stay vector (pdffonts lists the font,
 pdftotext finds the field's text); cards are laid out on pages as the
 margins, gutters, scale and rows-first settings say (pdfinfo's page size and
 count, and where each card's colour lands); linear and radial gradients
-stay shadings; a job ended by SIGTERM or one
+stay shadings; a JPEG image is embedded as its own bytes; a job ended by SIGTERM or one
 whose destination cannot be written leaves no file under its name.
 """
 import os
@@ -201,6 +201,59 @@ class PrintToPdf(DisplayTestCase):
         colours = python(COLOUR_AT, big, '%d,%d' % ((36 + 110) * 4, (48 + 150) * 4),
                          '%d,%d' % ((36 + 290) * 4, (48 + 185) * 4)).split()
         self.assertEqual(colours, ['208,32,32', '32,64,192'])
+
+    def test_a_jpeg_image_is_embedded_as_its_own_bytes(self):
+        jpeg = os.path.join(self.out, 'photo.jpg')
+        png_source = os.path.join(self.out, 'photo.png')
+        pdf = os.path.join(self.out, 'jpeg.pdf')
+        png = os.path.join(self.out, 'jpeg-card.png')
+        log = os.path.join(self.out, 'log.txt')
+        # A 160 by 96 JPEG of coloured bands with a gradient (written by PIL),
+        # and a PNG of the same picture, which has no compressed form in a PDF.
+        python(r'''
+import sys
+from PIL import Image
+im = Image.new('RGB', (160, 96))
+for y in range(96):
+    for x in range(160):
+        im.putpixel((x, y), ((x * 255) // 159, 200 if y < 48 else 40, (y * 255) // 95))
+im.save(sys.argv[1], 'JPEG', quality=90)
+im.save(sys.argv[2], 'PNG')
+''', jpeg, png_source)
+        with open(jpeg, 'rb') as f:
+            jpeg_bytes = f.read()
+        body = ('  create image "photo"\n'
+                '  set the text of image "photo" to url ("binfile:%s")\n'
+                '  set the topLeft of image "photo" to 200,20\n'
+                '  create image "lossless"\n'
+                '  set the text of image "lossless" to url ("binfile:%s")\n'
+                '  set the topLeft of image "lossless" to 200,180\n' % (jpeg, png_source) +
+                self.log_line(log, '"size:" & the width of image "photo" & "," & the height of image "photo"') +
+                '  export snapshot from this card to file "%s" as PNG\n'
+                '  set the printMargins to 36,48,36,36\n'
+                '  open printing to pdf "%s"\n  print this card\n  close printing\n' % (png, pdf) +
+                self.log_line(log, '"close:" & the result'))
+        text = self.run_stack('jpeg', body, log)
+        self.assertIn('size:160,96\nclose:\n', text)
+        # pdfimages lists the JPEG as a DCT image of the source's size, and
+        # the PNG as an image of its own size in another encoding.
+        listing = subprocess.run(['pdfimages', '-list', pdf], capture_output=True, text=True, timeout=TIME_LIMIT).stdout
+        rows = [line.split() for line in listing.strip().splitlines()[2:]]
+        jpegs = [row for row in rows if row[2] == 'image' and row[8] == 'jpeg']
+        self.assertEqual([(row[3], row[4]) for row in jpegs], [('160', '96')], listing)
+        self.assertIn(('160', '96', 'image'), [(row[3], row[4], row[8]) for row in rows], listing)
+        # The embedded stream is the file's own bytes.
+        extracted = os.path.join(self.out, 'extracted')
+        subprocess.run(['pdfimages', '-j', pdf, extracted], check=True, timeout=TIME_LIMIT)
+        dumped = sorted(name for name in os.listdir(self.out) if name.startswith('extracted') and name.endswith('.jpg'))
+        self.assertEqual(len(dumped), 1, dumped)
+        with open(os.path.join(self.out, dumped[0]), 'rb') as f:
+            self.assertEqual(f.read(), jpeg_bytes)
+        # The page renders as the card's snapshot does.
+        page = render(pdf, 1, 72, os.path.join(self.out, 'jpeg-page'))
+        off, total, text_off, text_total = map(int, python(COMPARE, page, png, 36, 48, 48, 4, '20,20,260,70').split())
+        self.assertLess(off, total * 0.005, 'pixels off: %d of %d' % (off, total))
+        self.assertLess(text_off, text_total * 0.15, 'text pixels off: %d of %d' % (text_off, text_total))
 
     def test_linear_and_radial_gradients_become_shadings_of_the_file(self):
         pdf = os.path.join(self.out, 'gradients.pdf')
