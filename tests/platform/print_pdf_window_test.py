@@ -20,12 +20,13 @@ import subprocess
 import sys
 import tempfile
 import time
+import ctypes
 import unittest
 
 from engine_display import DisplayTestCase, TIME_LIMIT, arguments, place as place_in, read, wait_for
 
 ENGINE, MAKE_STACK, TOOLS, WORK = arguments()
-TOOLS_NEEDED = ['Xvfb', 'pdftoppm', 'pdfinfo', 'pdffonts', 'pdftotext', 'pdfimages', '/usr/bin/python3']
+TOOLS_NEEDED = ['Xvfb', 'xdotool', 'pdftoppm', 'pdfinfo', 'pdffonts', 'pdftotext', 'pdfimages', '/usr/bin/python3']
 
 # A card of 400 by 300 with a field of text, a filled oval, a filled and an
 # outlined rectangle and a line, on a light background.
@@ -255,6 +256,108 @@ im.save(sys.argv[2], 'PNG')
         self.assertLess(off, total * 0.005, 'pixels off: %d of %d' % (off, total))
         self.assertLess(text_off, text_total * 0.15, 'text pixels off: %d of %d' % (text_off, text_total))
 
+    # A stack of many cards of shapes that prints them all when the test
+    # writes its go file, and shows the script's watch cursor when it
+    # writes its watch file.
+    BUSY = """on openStack
+  set the rect of this stack to 100,100,500,400
+  create group "shapes"
+  repeat with i = 1 to 60
+    create graphic in group "shapes"
+    set the style of it to "oval"
+    set the filled of it to true
+    set the backgroundColor of it to (i * 4) & ",80,160"
+    set the rect of it to (i * 5), (i * 3), (i * 5) + 120, (i * 3) + 90
+  end repeat
+  set the backgroundBehavior of group "shapes" to true
+  repeat 400 times
+    create card
+  end repeat
+  go card 1
+  send "poll" to me in 100 milliseconds
+  note "ready"
+end openStack
+on note pText
+  open file "%(log)s" for append
+  write pText & return to file "%(log)s"
+  close file "%(log)s"
+end note
+on poll
+  if there is a file "%(go)s" then
+    delete file "%(go)s"
+    open printing to pdf "%(pdf)s"
+    print all cards
+    put the result into tResult
+    close printing
+    note "printed:" & tResult & ":" & the result
+  end if
+  if there is a file "%(watch)s" then
+    delete file "%(watch)s"
+    set the cursor to watch
+    note "watch"
+  end if
+  send "poll" to me in 50 milliseconds
+end poll
+"""
+
+    def cursor(self):
+        """The cursor the X server shows now, by its picture (XFixes)."""
+        display = X11.XOpenDisplay(self.display.encode())
+        self.assertTrue(display)
+        try:
+            image = XFIXES.XFixesGetCursorImage(display)
+            self.assertTrue(image)
+            shown = image.contents
+            picture = (shown.width, shown.height, shown.xhot, shown.yhot,
+                       tuple(shown.pixels[i] & 0xFFFFFFFF for i in range(shown.width * shown.height)))
+            X11.XFree(image)
+            return picture
+        finally:
+            X11.XCloseDisplay(display)
+
+    def steady_cursor(self):
+        """The cursor once it has stayed the same for a moment."""
+        time.sleep(0.3)
+        previous = self.cursor()
+        end = time.monotonic() + 10
+        while time.monotonic() < end:
+            time.sleep(0.2)
+            now = self.cursor()
+            if now == previous:
+                return now
+            previous = now
+        return previous
+
+    def test_the_busy_cursor_shows_while_cards_print(self):
+        log = os.path.join(self.out, 'log.txt')
+        go = os.path.join(self.out, 'go')
+        watch = os.path.join(self.out, 'watch')
+        pdf = os.path.join(self.out, 'busy.pdf')
+        script = self.BUSY % {'log': log, 'go': go, 'watch': watch, 'pdf': pdf}
+        self.start(place('busy', script))
+        self.assertTrue(wait_for(lambda: 'ready' in read(log)), read(log))
+        self.client('xdotool', 'mousemove', '300', '250')
+        card = self.steady_cursor()
+        # While the job runs the pointer over the window shows another
+        # cursor; once it has ended, the card's again.
+        seen = set()
+        with open(go, 'w'):
+            pass
+        end = time.monotonic() + TIME_LIMIT
+        while 'printed:' not in read(log) and time.monotonic() < end:
+            seen.add(self.cursor())
+            time.sleep(0.02)
+        self.assertIn('printed::\n', read(log))
+        self.assertEqual(pdf_info(pdf).get('Pages'), '201')  # two cards a page at the default scale
+        self.assertTrue(self.steady_cursor() == card, 'the card cursor did not come back')
+        # The cursor seen while printing is the watch a script can choose.
+        with open(watch, 'w'):
+            pass
+        self.assertTrue(wait_for(lambda: 'watch' in read(log)), read(log))
+        busy = self.steady_cursor()
+        self.assertTrue(busy != card, 'the watch cursor looks like the card cursor')
+        self.assertTrue(busy in seen, 'the watch cursor did not show while printing')
+
     def test_linear_and_radial_gradients_become_shadings_of_the_file(self):
         pdf = os.path.join(self.out, 'gradients.pdf')
         log = os.path.join(self.out, 'log.txt')
@@ -426,6 +529,23 @@ im.save(sys.argv[2], 'PNG')
         self.assertFalse(os.path.exists(pdf))
         self.assertFalse(os.path.exists(blocked))
         self.assertEqual([name for name in os.listdir(self.out) if name.endswith('.pdf') or '.pdf.' in name], [])
+
+
+class XFixesCursorImage(ctypes.Structure):
+    _fields_ = [('x', ctypes.c_short), ('y', ctypes.c_short), ('width', ctypes.c_ushort),
+                ('height', ctypes.c_ushort), ('xhot', ctypes.c_ushort), ('yhot', ctypes.c_ushort),
+                ('cursor_serial', ctypes.c_ulong), ('pixels', ctypes.POINTER(ctypes.c_ulong)),
+                ('atom', ctypes.c_ulong), ('name', ctypes.c_char_p)]
+
+
+X11 = ctypes.CDLL('libX11.so.6')
+X11.XOpenDisplay.restype = ctypes.c_void_p
+X11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+X11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+X11.XFree.argtypes = [ctypes.c_void_p]
+XFIXES = ctypes.CDLL('libXfixes.so.3')
+XFIXES.XFixesGetCursorImage.restype = ctypes.POINTER(XFixesCursorImage)
+XFIXES.XFixesGetCursorImage.argtypes = [ctypes.c_void_p]
 
 
 if __name__ == '__main__':
