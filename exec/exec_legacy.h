@@ -45,7 +45,7 @@ void TsLegacyEvalMenus(TsExecContext &ctxt, TsStringRef &r_menus); // empty
 void TsLegacyEvalScreenType(TsExecContext &ctxt, TsNameRef &r_name);
 // No screen here names a vendor: empty.
 void TsLegacyEvalScreenVendor(TsExecContext &ctxt, TsNameRef &r_name);
-// No menu is ever open here: empty.
+// The name of the object whose menu is open, else empty.
 void TsLegacyEvalMenuObject(TsExecContext &ctxt, TsStringRef &r_object);
 // The hilited button of radio family [p_family] on the default stack's
 // current card, among its card buttons or, with [p_background], its

@@ -10,6 +10,7 @@
 #include "objects/card.h"
 #include "objects/hc_import.h"
 #include "objects/object.h"
+#include "objects/object_globals.h"
 #include "objects/stack.h"
 #include "script/error_codes.h"
 #include "startup/dispatch.h"
@@ -471,5 +472,9 @@ void TsLegacyEvalScreenVendor(TsExecContext &ctxt, TsNameRef &r_name)
 
 void TsLegacyEvalMenuObject(TsExecContext &ctxt, TsStringRef &r_object)
 {
-    r_object = TsValueRetain(kTsEmptyString);
+    r_object = nullptr;
+    if (Tsmenuobjectptr != nullptr)
+        Tsmenuobjectptr->GetName(ctxt, r_object);
+    if (r_object == nullptr)
+        r_object = TsValueRetain(kTsEmptyString);
 }

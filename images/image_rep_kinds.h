@@ -6,20 +6,12 @@
 #ifndef TS_IMAGES_IMAGE_REP_KINDS_H
 #define TS_IMAGES_IMAGE_REP_KINDS_H
 
+#include "images/hooks.h"
 #include "images/image_rep.h"
 #include "images/rle.h"
 
 class TsContext;
 struct TsRectangle;
-
-// [SECTION] Hooks
-//
-// Set by the engine's hooks (commands/engine_hooks.cpp) at start-up.
-// Fetches [p_url] in a fresh execution context whose object is the default
-// stack and gives its contents as data; false when the fetch failed or gave
-// nothing. While null, URLs are never fetched.
-typedef bool (*TsImageFetchUrlHook)(TsStringRef p_url, TsDataRef &r_data);
-extern TsImageFetchUrlHook Tsimagefetchurlhook;
 
 // 1 GIF → 0x20000, 2 PNG → 0x60000, 3 JPEG → 0x40000, 4 metafile → 0x400000;
 // false for every other format.

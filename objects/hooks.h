@@ -1,9 +1,10 @@
 // The hooks of the objects floor: what the object model asks of the floors
 // above it (the screen's colour names, object references parsed by the
 // chunk expressions, the library stacks, the field text's style runs, the
-// socket table's upkeep, the scripted move a control's end stops). Each is a
-// plain function pointer, null until its owner installs it; who sets each
-// and when is said with it.
+// socket table's upkeep, the scripted move a control's end stops, the
+// screen's displays and their pixel scales, the dispatcher's services to
+// stacks). Each is a plain function pointer or a table of them, null until
+// its owner installs it; who sets each and when is said with it.
 // (What a stack asks of the window system for its window is a table of its
 // own, in objects/stack_window.h.) Nothing here includes a floor above.
 
@@ -20,6 +21,8 @@ class TsFont;
 class TsExecContext;
 class TsObject;
 class TsPlatformWindow;
+class TsStack;
+struct TsLinkAtts;
 
 // [SECTION] Set by the screen interface (startup/uidc.cpp), when it is made
 // and at program start.
@@ -233,5 +236,46 @@ struct TsSocketTableHooks
     void (*destroyall)();
 };
 extern const TsSocketTableHooks *Tssockethooks;
+
+// [SECTION] Set by TsEngineInstallHooks (commands/engine_hooks.cpp) at
+// program start, over the screen interface.
+
+// The number of displays and the pixel scale of display [p_index] of the
+// screen's list (not the effective one); 0 displays while null or without
+// a screen.
+typedef uindex_t (*TsResDisplayCountHook)();
+typedef float (*TsResDisplayScaleHook)(uindex_t p_index);
+extern TsResDisplayCountHook Tsresdisplaycounthook;
+extern TsResDisplayScaleHook Tsresdisplayscalehook;
+
+// [SECTION] Set by start-up (the dispatcher) at program start.
+
+// The services of the dispatcher (above this layer) that stacks reach;
+// each may be null.
+struct TsStackDispatcherHooks
+{
+    TsObject *(*getobjid)(uint32_t p_type, uint32_t p_id);
+    TsObject *(*getobjname)(uint32_t p_type, TsStringRef p_name);
+    TsStack *(*findstackname)(TsNameRef p_name);
+    TsStack *(*findstackid)(uint32_t p_id);
+    // Forgets and deletes [p_stack], as the main loop's destruction asks.
+    void (*destroystack)(TsStack *p_stack);
+    // Whether [p_stack] lives outside the main-stack tree (the tooltip).
+    bool (*is_transient_stack)(TsStack *p_stack);
+    // The home stack, the first main stack; null when none.
+    TsStack *(*gethome)();
+    // Adds [p_stack] at the end of the main stacks, or takes it out.
+    void (*appendstack)(TsStack *p_stack);
+    void (*removestack)(TsStack *p_stack);
+    // Writes [p_stack] (a main stack) to [p_path], its own file when empty;
+    // failures leave their message in the result and answer IO_ERROR.
+    IO_stat (*savestack)(TsStack *p_stack, TsStringRef p_path);
+};
+extern TsStackDispatcherHooks TsStackDispatcher;
+
+// Fills [r_atts] with the engine's link colours (names borrowed), which a
+// stack without its own uses: start-up installs it; without it a stack sees
+// the colours a new engine starts with.
+extern void (*Tsstackgloballinkattshook)(TsLinkAtts &r_atts);
 
 #endif

@@ -7,6 +7,7 @@
 #ifndef TS_OBJECTS_PIXEL_SCALE_H
 #define TS_OBJECTS_PIXEL_SCALE_H
 
+#include "objects/hooks.h"
 #include "foundation/foundation.h"
 
 // Sets both globals from the platform, once at start-up; answers whether
@@ -36,17 +37,6 @@ bool TsResPlatformCanChangePixelScaling();
 bool TsResPlatformCanSetPixelScale();
 float TsResPlatformGetDefaultPixelScale();
 float TsResPlatformGetUIDeviceScale();
-
-// [SECTION] Set by TsEngineInstallHooks (commands/engine_hooks.cpp) at
-// program start, over the screen interface.
-
-// The number of displays and the pixel scale of display [p_index] of the
-// screen's list (not the effective one); 0 displays while null or without
-// a screen.
-typedef uindex_t (*TsResDisplayCountHook)();
-typedef float (*TsResDisplayScaleHook)(uindex_t p_index);
-extern TsResDisplayCountHook Tsresdisplaycounthook;
-extern TsResDisplayScaleHook Tsresdisplayscalehook;
 
 // Sets the globals back to their values before start-up (1 and on).
 void TsResClearPixelScaling();

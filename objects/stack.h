@@ -9,6 +9,7 @@
 
 #include <mutex>
 
+#include "objects/hooks.h"
 #include "objects/object.h"
 #include "objects/object_value_types.h"
 #include "rendering/tile_cache.h"
@@ -150,34 +151,6 @@ struct TsLinkAtts
     TsStringRef visitedcolorname;
     uint8_t underline;
 };
-
-// The services of the dispatcher (above this layer) that stacks reach:
-// start-up installs them; each may be null.
-struct TsStackDispatcherHooks
-{
-    TsObject *(*getobjid)(uint32_t p_type, uint32_t p_id);
-    TsObject *(*getobjname)(uint32_t p_type, TsStringRef p_name);
-    TsStack *(*findstackname)(TsNameRef p_name);
-    TsStack *(*findstackid)(uint32_t p_id);
-    // Forgets and deletes [p_stack], as the main loop's destruction asks.
-    void (*destroystack)(TsStack *p_stack);
-    // Whether [p_stack] lives outside the main-stack tree (the tooltip).
-    bool (*is_transient_stack)(TsStack *p_stack);
-    // The home stack, the first main stack; null when none.
-    TsStack *(*gethome)();
-    // Adds [p_stack] at the end of the main stacks, or takes it out.
-    void (*appendstack)(TsStack *p_stack);
-    void (*removestack)(TsStack *p_stack);
-    // Writes [p_stack] (a main stack) to [p_path], its own file when empty;
-    // failures leave their message in the result and answer IO_ERROR.
-    IO_stat (*savestack)(TsStack *p_stack, TsStringRef p_path);
-};
-extern TsStackDispatcherHooks TsStackDispatcher;
-
-// Fills [r_atts] with the engine's link colours (names borrowed), which a
-// stack without its own uses: start-up installs it; without it a stack sees
-// the colours a new engine starts with.
-extern void (*Tsstackgloballinkattshook)(TsLinkAtts &r_atts);
 
 // The field chunk a find is limited to ("in field ..."): resolved again on
 // each card it searches, since it may name a different field on each.

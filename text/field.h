@@ -11,6 +11,7 @@
 #ifndef TS_TEXT_FIELD_H
 #define TS_TEXT_FIELD_H
 
+#include "text/hooks.h"
 #include "objects/control.h"
 #include "script/property_info.h"
 
@@ -139,23 +140,6 @@ enum TsFieldFindMode : uint8_t
     kTsFieldFindString,
 };
 
-// What the field does with its scrollbars beyond the operations of every
-// control; the controls floor installs these at start-up
-// (commands/engine_hooks.cpp). Each may be null: nothing is done.
-struct TsFieldScrollbarHooks
-{
-    // Marks [p_bar] as embedded in its owner.
-    void (*embed)(TsControl *p_bar);
-    // Links [p_bar] to [p_control] (null: no longer linked).
-    void (*link)(TsControl *p_bar, TsControl *p_control);
-    // The thumb's position.
-    double (*getthumb)(TsControl *p_bar);
-    // Thumb position, size, line step and end of a range from 0.
-    void (*setthumb)(TsControl *p_bar, double p_position, double p_size, double p_line, double p_end);
-    void (*movethumb)(TsControl *p_bar, double p_position);
-    void (*setborderwidth)(TsControl *p_bar, uint8_t p_width);
-};
-extern TsFieldScrollbarHooks Tsfieldscrollbarhooks;
 
 // A card's saved vertical scroll (kept while the field has a vertical
 // scrollbar).
@@ -1001,16 +985,6 @@ private:
     int32_t IndexAtPoint(int32_t x, int32_t y);
 };
 
-// What the field asks of the window system for a stack's input method;
-// installed by the platform layer at start-up, each null while unset.
-struct TsFieldInputMethodHooks
-{
-    // Turns the input method of [p_stack]'s window on or off.
-    void (*configure)(TsObject *p_stack, bool p_enabled);
-    // Drops any composition the input method holds for [p_stack]'s window.
-    void (*reset)(TsObject *p_stack);
-};
-extern TsFieldInputMethodHooks Tsfieldinputmethodhooks;
 
 // Makes an empty field (the factory hook of the object model).
 TsControl *TsFieldCreateControl();

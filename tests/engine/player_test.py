@@ -7,7 +7,8 @@ movies made by gst-launch-1.0 for each case.
 The movies are videotestsrc pictures of one known colour (and audiotestsrc
 tones), so what the player reports (duration, time scale, tracks, media
 types) and what it draws (the frame's pixels in a snapshot, read by PIL)
-are known from how the file was made. Timing cases measure with the
+are known from how the file was made; a card printed to PDF keeps the
+frame. Timing cases measure with the
 engine's own clock what the scripts see: callbacks at their movie times,
 the time advancing at the play rate, looping and the selection. Bad input
 (missing file, a file that is not media, a truncated movie, a server that
@@ -322,6 +323,47 @@ end openCard
         frame, bar = pixels(project.path('bar.png'), [(32, 20), (60, 70)])
         self.assertTrue(near(frame, RED), frame)
         self.assertEqual(bar, (0x22, 0x22, 0x22))
+
+    def test_printing_keeps_the_frame(self):
+        # A card printed to PDF holds the movie's frame where the player
+        # is: red there (read back by pdftoppm and PIL), white beside it.
+        project = Project('print', '''on openCard
+  set the backgroundColor of this card to "255,255,255"
+  create player "P"
+  set the showBorder of player "P" to false
+  set the lockLocation of player "P" to true
+  set the rect of player "P" to 20,30,84,78
+  set the filename of player "P" to "movie.avi"
+  set the currentTime of player "P" to 500
+  open printing to pdf the defaultFolder & "/card.pdf"
+  print this card
+  close printing
+  put "printed [" & the result & "]"
+  quit
+end openCard
+''')
+        make_movie(project.path('movie.avi'))
+        self.assertEqual(project.lines(), ['printed []'])
+        subprocess.run(['pdftoppm', '-png', '-r', '72', '-singlefile', project.path('card.pdf'),
+                        project.path('page')], check=True, capture_output=True, timeout=TIME_LIMIT)
+        size = subprocess.run([SYSTEM_PYTHON, '-c', 'import sys\nfrom PIL import Image\n'
+                               'print(*Image.open(sys.argv[1]).size)', project.path('page.png')],
+                              check=True, capture_output=True, timeout=TIME_LIMIT).stdout.split()
+        self.assertGreater(int(size[0]), 100)
+        # The card is printed from the page's top left corner at one point
+        # a pixel, inside the page's margin: the player's middle and a
+        # point beside it, found by scanning for the red area.
+        code = ('import sys\nfrom PIL import Image\nim = Image.open(sys.argv[1]).convert("RGB")\n'
+                'w, h = im.size\nred = [(x, y) for y in range(h) for x in range(w)\n'
+                '       if im.getpixel((x, y))[0] > 200 and max(im.getpixel((x, y))[1:]) < 60]\n'
+                'xs = [p[0] for p in red]; ys = [p[1] for p in red]\n'
+                'print(len(red), max(xs) - min(xs) + 1 if red else 0, max(ys) - min(ys) + 1 if red else 0)\n')
+        count, width, height = map(int, subprocess.run([SYSTEM_PYTHON, '-c', code, project.path('page.png')],
+                                                       check=True, capture_output=True,
+                                                       timeout=TIME_LIMIT).stdout.split())
+        # The red area is the player's 64 x 48 (give or take the edges
+        # smoothed by the raster).
+        self.assertTrue(62 <= width <= 66 and 46 <= height <= 50, (count, width, height))
 
     def test_bad_files_are_refused_with_the_result(self):
         # A missing file, a text file and a movie cut to a tenth: the first

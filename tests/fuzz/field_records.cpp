@@ -31,11 +31,6 @@ using fuzz_support::Fail;
 
 const uint32_t kVersions[] = {1300, 2000, 2400, 2700, 5500, 6999, 7000, 8000};
 
-IO_stat Read(TsField *p_field, const void *p_bytes, size_t p_length, uint32_t p_version)
-{
-    return fuzz_support::ReadRecord(p_field, p_bytes, p_length, p_version);
-}
-
 // The record with its tag, and the tag of a record after it.
 bool Write(TsField *p_field, uint32_t p_version, void *&r_bytes, size_t &r_length)
 {
@@ -182,6 +177,15 @@ void WriteSeeds(const char *p_folder)
         }
 }
 
+// A copy of the record read first is made, and its text is worked.
+void CloneAndWork(TsField *p_field)
+{
+    TsField *t_clone = static_cast<TsField *>(p_field->clone(false, 0, false));
+    WorkTheText(p_field);
+    if (t_clone != nullptr)
+        t_clone->destroy();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *p_data, size_t p_size)
@@ -196,45 +200,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *p_data, size_t p_size)
         if (const char *t_seeds = getenv("TS_FUZZ_WRITE_SEEDS"))
             WriteSeeds(t_seeds);
     }
-    if (p_size < 1 || p_size > 65536)
-        return 0;
-    fuzz_support::KeepInput("field_records", p_data, p_size);
-    uint32_t t_version = kVersions[p_data[0] & 7];
-    uint8_t *t_bytes = new uint8_t[p_size];
-    memcpy(t_bytes, p_data + 1, p_size - 1);
-
-    TsField *t_field = new TsField;
-    if (Read(t_field, t_bytes, p_size - 1, t_version) == IO_NORMAL)
-    {
-        // Records are written in the forms of 2700 and later.
-        if (t_version < 2700)
-            t_version = 2700;
-        void *t_first = nullptr, *t_second = nullptr, *t_third = nullptr;
-        size_t t_first_length = 0, t_second_length = 0, t_third_length = 0;
-        if (Write(t_field, t_version, t_first, t_first_length))
-        {
-            TsField *t_copy = new TsField;
-            if (Read(t_copy, static_cast<uint8_t *>(t_first) + 1, t_first_length - 1, t_version) != IO_NORMAL)
-                Fail("what was written does not read back");
-            if (!Write(t_copy, t_version, t_second, t_second_length))
-                Fail("what was read back cannot be written");
-            TsField *t_again = new TsField;
-            if (Read(t_again, static_cast<uint8_t *>(t_second) + 1, t_second_length - 1, t_version) != IO_NORMAL)
-                Fail("what was written again does not read back");
-            if (!Write(t_again, t_version, t_third, t_third_length) || t_third_length != t_second_length)
-                Fail("what was read back writes differently");
-            t_again->destroy();
-            t_copy->destroy();
-        }
-        TsMemoryDeallocate(t_first);
-        TsMemoryDeallocate(t_second);
-        TsMemoryDeallocate(t_third);
-        TsField *t_clone = static_cast<TsField *>(t_field->clone(false, 0, false));
-        WorkTheText(t_field);
-        if (t_clone != nullptr)
-            t_clone->destroy();
-    }
-    t_field->destroy();
-    delete[] t_bytes;
+    fuzz_support::RoundTripRecord<TsField>("field_records", p_data, p_size, kVersions, kTsFieldRecordTag, "a field",
+                                           nullptr, CloneAndWork);
     return 0;
 }

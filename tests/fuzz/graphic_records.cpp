@@ -25,17 +25,6 @@ using fuzz_support::Fail;
 
 const uint32_t kVersions[] = {1300, 1400, 2400, 2700, 5500, 7000, 7000, 8000};
 
-IO_stat Read(TsGraphic *p_graphic, const void *p_bytes, size_t p_length, uint32_t p_version)
-{
-    return fuzz_support::ReadRecord(p_graphic, p_bytes, p_length, p_version);
-}
-
-// The record after its tag, and the tag of a record after it.
-bool Write(TsGraphic *p_graphic, uint32_t p_version, void *&r_bytes, size_t &r_length)
-{
-    return fuzz_support::WriteRecord(p_graphic, p_version, 18, "a graphic", r_bytes, r_length);
-}
-
 // Geometry and ramp text over whatever was read: none of it may fail hard.
 void Work(TsGraphic *p_graphic)
 {
@@ -79,41 +68,6 @@ void Work(TsGraphic *p_graphic)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *p_data, size_t p_size)
 {
     fuzz_support::Start();
-    if (p_size < 1 || p_size > 65536)
-        return 0;
-    fuzz_support::KeepInput("graphic_records", p_data, p_size);
-    uint32_t t_version = kVersions[p_data[0] & 7];
-    uint8_t *t_bytes = new uint8_t[p_size];
-    memcpy(t_bytes, p_data + 1, p_size - 1);
-
-    TsGraphic *t_graphic = new TsGraphic;
-    if (Read(t_graphic, t_bytes, p_size - 1, t_version) == IO_NORMAL)
-    {
-        Work(t_graphic);
-        if (t_version < 2700)
-            t_version = 2700;
-        void *t_first = nullptr, *t_second = nullptr, *t_third = nullptr;
-        size_t t_first_length = 0, t_second_length = 0, t_third_length = 0;
-        if (Write(t_graphic, t_version, t_first, t_first_length))
-        {
-            TsGraphic *t_copy = new TsGraphic;
-            if (Read(t_copy, static_cast<uint8_t *>(t_first) + 1, t_first_length - 1, t_version) != IO_NORMAL)
-                Fail("what was written does not read back");
-            if (!Write(t_copy, t_version, t_second, t_second_length))
-                Fail("what was read back cannot be written");
-            TsGraphic *t_again = new TsGraphic;
-            if (Read(t_again, static_cast<uint8_t *>(t_second) + 1, t_second_length - 1, t_version) != IO_NORMAL)
-                Fail("what was written again does not read back");
-            if (!Write(t_again, t_version, t_third, t_third_length) || t_third_length != t_second_length)
-                Fail("what was read back writes differently");
-            t_again->destroy();
-            t_copy->destroy();
-        }
-        TsMemoryDeallocate(t_first);
-        TsMemoryDeallocate(t_second);
-        TsMemoryDeallocate(t_third);
-    }
-    t_graphic->destroy();
-    delete[] t_bytes;
+    fuzz_support::RoundTripRecord<TsGraphic>("graphic_records", p_data, p_size, kVersions, 18, "a graphic", Work);
     return 0;
 }

@@ -23,15 +23,16 @@ using fuzz_support::Fail;
 
 const uint32_t kVersions[] = {1300, 1400, 2400, 2700, 5500, 7000, 7000, 8000};
 
-IO_stat Read(TsImage *p_image, const void *p_bytes, size_t p_length, uint32_t p_version)
+// A record's stored data is decoded when its size is small.
+void Decode(TsImage *p_image)
 {
-    return fuzz_support::ReadRecord(p_image, p_bytes, p_length, p_version);
-}
-
-// The record after its tag, and the tag of a record after it.
-bool Write(TsImage *p_image, uint32_t p_version, void *&r_bytes, size_t &r_length)
-{
-    return fuzz_support::WriteRecord(p_image, p_version, 14, "an image", r_bytes, r_length);
+    const TsImageCompressedBitmap *t_data = p_image->getcompressed();
+    if (t_data != nullptr && uint64_t(t_data->width) * t_data->height <= (1u << 16))
+    {
+        TsImageBitmap *t_bitmap = nullptr;
+        if (p_image->decodebitmap(t_bitmap))
+            TsImageFreeBitmap(t_bitmap);
+    }
 }
 
 } // namespace
@@ -39,47 +40,6 @@ bool Write(TsImage *p_image, uint32_t p_version, void *&r_bytes, size_t &r_lengt
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *p_data, size_t p_size)
 {
     fuzz_support::Start();
-    if (p_size < 1 || p_size > 65536)
-        return 0;
-    fuzz_support::KeepInput("image_records", p_data, p_size);
-    uint32_t t_version = kVersions[p_data[0] & 7];
-    uint8_t *t_bytes = new uint8_t[p_size];
-    memcpy(t_bytes, p_data + 1, p_size - 1);
-
-    TsImage *t_image = new TsImage;
-    if (Read(t_image, t_bytes, p_size - 1, t_version) == IO_NORMAL)
-    {
-        const TsImageCompressedBitmap *t_data = t_image->getcompressed();
-        if (t_data != nullptr && uint64_t(t_data->width) * t_data->height <= (1u << 16))
-        {
-            TsImageBitmap *t_bitmap = nullptr;
-            if (t_image->decodebitmap(t_bitmap))
-                TsImageFreeBitmap(t_bitmap);
-        }
-        if (t_version < 2700)
-            t_version = 2700;
-        void *t_first = nullptr, *t_second = nullptr, *t_third = nullptr;
-        size_t t_first_length = 0, t_second_length = 0, t_third_length = 0;
-        if (Write(t_image, t_version, t_first, t_first_length))
-        {
-            TsImage *t_copy = new TsImage;
-            if (Read(t_copy, static_cast<uint8_t *>(t_first) + 1, t_first_length - 1, t_version) != IO_NORMAL)
-                Fail("what was written does not read back");
-            if (!Write(t_copy, t_version, t_second, t_second_length))
-                Fail("what was read back cannot be written");
-            TsImage *t_again = new TsImage;
-            if (Read(t_again, static_cast<uint8_t *>(t_second) + 1, t_second_length - 1, t_version) != IO_NORMAL)
-                Fail("what was written again does not read back");
-            if (!Write(t_again, t_version, t_third, t_third_length) || t_third_length != t_second_length)
-                Fail("what was read back writes differently");
-            t_again->destroy();
-            t_copy->destroy();
-        }
-        TsMemoryDeallocate(t_first);
-        TsMemoryDeallocate(t_second);
-        TsMemoryDeallocate(t_third);
-    }
-    t_image->destroy();
-    delete[] t_bytes;
+    fuzz_support::RoundTripRecord<TsImage>("image_records", p_data, p_size, kVersions, 14, "an image", Decode);
     return 0;
 }

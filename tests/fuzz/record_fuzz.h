@@ -1,7 +1,8 @@
 // What the control-record targets share: the input of the run, kept for
 // the failure file; a record read from memory, which must not read past its
 // bytes; a record written with its tag first and the tag of a record after
-// it.
+// it; and the whole run of a target: read, written, read back and written
+// again to as many bytes.
 
 #ifndef TS_TESTS_FUZZ_RECORD_FUZZ_H
 #define TS_TESTS_FUZZ_RECORD_FUZZ_H
@@ -9,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "objects/object_globals.h"
 #include "objects/stack_file_io.h"
@@ -85,6 +87,61 @@ bool WriteRecord(T *p_object, uint32_t p_version, uint8_t p_tag, const char *p_w
         Fail(t_why);
     }
     return t_written;
+}
+
+// One run of a control-record target named [p_name] over [p_data]: the
+// first byte picks the file version from [p_versions], the rest is read as
+// a record of T. A record that reads goes through [p_work] (when given), is
+// written again with tag [p_tag] (in the forms of 2700 and later), must
+// read back, and what was read back must write as many bytes (the keys of
+// a property set may come in another order); then [p_after] (when given)
+// works on the record read first.
+template <class T>
+void RoundTripRecord(const char *p_name, const uint8_t *p_data, size_t p_size, const uint32_t (&p_versions)[8],
+                     uint8_t p_tag, const char *p_what, void (*p_work)(T *) = nullptr,
+                     void (*p_after)(T *) = nullptr)
+{
+    if (p_size < 1 || p_size > 65536)
+        return;
+    KeepInput(p_name, p_data, p_size);
+    uint32_t t_version = p_versions[p_data[0] & 7];
+    uint8_t *t_bytes = new uint8_t[p_size];
+    memcpy(t_bytes, p_data + 1, p_size - 1);
+
+    T *t_record = new T;
+    if (ReadRecord(t_record, t_bytes, p_size - 1, t_version) == IO_NORMAL)
+    {
+        if (p_work != nullptr)
+            p_work(t_record);
+        // Records are written in the forms of 2700 and later.
+        if (t_version < 2700)
+            t_version = 2700;
+        void *t_first = nullptr, *t_second = nullptr, *t_third = nullptr;
+        size_t t_first_length = 0, t_second_length = 0, t_third_length = 0;
+        if (WriteRecord(t_record, t_version, p_tag, p_what, t_first, t_first_length))
+        {
+            T *t_copy = new T;
+            if (ReadRecord(t_copy, static_cast<uint8_t *>(t_first) + 1, t_first_length - 1, t_version) != IO_NORMAL)
+                Fail("what was written does not read back");
+            if (!WriteRecord(t_copy, t_version, p_tag, p_what, t_second, t_second_length))
+                Fail("what was read back cannot be written");
+            T *t_again = new T;
+            if (ReadRecord(t_again, static_cast<uint8_t *>(t_second) + 1, t_second_length - 1, t_version) != IO_NORMAL)
+                Fail("what was written again does not read back");
+            if (!WriteRecord(t_again, t_version, p_tag, p_what, t_third, t_third_length) ||
+                t_third_length != t_second_length)
+                Fail("what was read back writes differently");
+            t_again->destroy();
+            t_copy->destroy();
+        }
+        TsMemoryDeallocate(t_first);
+        TsMemoryDeallocate(t_second);
+        TsMemoryDeallocate(t_third);
+        if (p_after != nullptr)
+            p_after(t_record);
+    }
+    t_record->destroy();
+    delete[] t_bytes;
 }
 
 } // namespace fuzz_support

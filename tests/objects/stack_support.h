@@ -104,6 +104,25 @@ inline TsStringRef Text(const std::string &p_text)
     return t_text;
 }
 
+// The names of [p_card]'s layers bottom first, "?" for an entry without
+// its control: "B B2 OK G1".
+inline std::string LayerNames(TsCard *p_card)
+{
+    std::string t_text;
+    TsObjptr *t_layers = p_card->getlayers();
+    if (t_layers == nullptr)
+        return t_text;
+    TsObjptr *t_entry = t_layers;
+    do
+    {
+        TsControl *t_control = t_entry->getref();
+        t_text += (t_entry == t_layers ? "" : " ") +
+                  (t_control != nullptr ? TextOf(TsNameGetString(t_control->getname())) : "?");
+        t_entry = t_entry->next();
+    } while (t_entry != t_layers);
+    return t_text;
+}
+
 // The stack of the tests:
 //   card 1 "one": background B (bottom), background B2, button "OK", card
 //   group G1 holding button "inner" (top);

@@ -134,6 +134,10 @@ class PrintDialogs(DisplayTestCase):
         self.assertEqual(lines[0], 'open:Cancel:')
 
     def test_sigterm_inside_the_dialog_ends_the_run(self):
+        # A run ended by a signal inside a GTK dialog leaves GTK's own state
+        # of that loop allocated at exit: under the sanitizers this case
+        # checks the exit, not leaks, as the other modal-loop signal cases do.
+        self.env['ASAN_OPTIONS'] = os.environ.get('ASAN_OPTIONS', '') + ':detect_leaks=0'
         log = os.path.join(self.out, 'log.txt')
         script = 'on openStack\n  answer printer\n' + self.log_line('"after"') + 'end openStack\n'
         engine = place_in(ENGINE, MAKE_STACK, os.path.join(WORK, 'dialog-term'), {'stack.script': script})

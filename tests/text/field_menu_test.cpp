@@ -5,6 +5,9 @@
 
 #include "field_view_support.h"
 
+#include "objects/card_data.h"
+#include "text/field_text.h"
+
 using namespace field_view_test;
 
 namespace
@@ -12,6 +15,18 @@ namespace
 class FieldMenuTest : public FieldViewTest
 {
 protected:
+    // The text a closed field keeps is freed with it.
+    void SetUp() override
+    {
+        m_hooks = TsCdataParagraphs;
+        TsFieldTextInstallHooks();
+        FieldViewTest::SetUp();
+    }
+    void TearDown() override
+    {
+        FieldViewTest::TearDown();
+        TsCdataParagraphs = m_hooks;
+    }
     static TsStringRef Lines()
     {
         TsStringRef t_text = nullptr;
@@ -27,6 +42,7 @@ protected:
         TsMemoryDeallocate(t_chars);
         return t_result;
     }
+    decltype(TsCdataParagraphs) m_hooks = nullptr;
 };
 
 TEST_F(FieldMenuTest, TheFieldBecomesAMenuListWithItsLinesAndNothingElse)

@@ -4,7 +4,7 @@
 // keyboard focus, undo of moves and deletions, hit testing, and the rows of
 // the control property table.
 
-#include "../../script/handler_support.h"
+#include "../stack_support.h"
 
 #include <string>
 #include <vector>
@@ -25,6 +25,7 @@
 #include "startup/dispatch.h"
 
 using namespace handler_test;
+using stack_test::LayerNames;
 
 namespace
 {
@@ -93,23 +94,6 @@ bool InRing(TsControl *p_head, TsControl *p_control)
         t_each = TsRingNext(t_each);
     } while (t_each != p_head);
     return false;
-}
-
-// The names of [p_card]'s layers, bottom first.
-std::string Layers(TsCard *p_card)
-{
-    std::string t_text;
-    TsObjptr *t_layers = p_card->getlayers();
-    if (t_layers == nullptr)
-        return t_text;
-    TsObjptr *t_entry = t_layers;
-    do
-    {
-        TsControl *t_control = t_entry->getref();
-        t_text += (t_entry == t_layers ? "" : " ") + (t_control != nullptr ? TextOf(TsNameGetString(t_control->getname())) : "?");
-        t_entry = t_entry->next();
-    } while (t_entry != t_layers);
-    return t_text;
 }
 
 // A real stack (id 1001) with one 400 x 300 card (id 1002) under a
@@ -193,7 +177,7 @@ TEST_F(ControlTest, AttachCentresOrOffsetsAndPlacesOnTheCard)
     // The next id of the stack's counter, after the card's 1002.
     EXPECT_EQ(t_centred->getid(), 1003u);
     EXPECT_TRUE(InRing(m_stack->getcontrols(), t_centred));
-    EXPECT_EQ(Layers(m_card), "c");
+    EXPECT_EQ(LayerNames(m_card), "c");
     EXPECT_EQ(Joined(g_messages), "newButton");
 
     g_messages.clear();
@@ -203,7 +187,7 @@ TEST_F(ControlTest, AttachCentresOrOffsetsAndPlacesOnTheCard)
     EXPECT_EQ(t_clone->getrect().x, 42);
     EXPECT_EQ(t_clone->getrect().y, 52);
     EXPECT_EQ(t_clone->getflags() & kTsObjectFlagVisible, 0u);
-    EXPECT_EQ(Layers(m_card), "c d");
+    EXPECT_EQ(LayerNames(m_card), "c d");
 
     // In a group: appended there, not on the card; a new group also
     // announces a background.
@@ -213,10 +197,10 @@ TEST_F(ControlTest, AttachCentresOrOffsetsAndPlacesOnTheCard)
     t_child->attach(0, false);
     EXPECT_TRUE(InRing(t_group->getcontrols(), t_child));
     EXPECT_FALSE(InRing(m_stack->getcontrols(), t_child));
-    EXPECT_EQ(Layers(m_card), "c d");
+    EXPECT_EQ(LayerNames(m_card), "c d");
     t_group->attach(0, false);
     EXPECT_EQ(Joined(g_messages), "newButton|newGroup|newBackground");
-    EXPECT_EQ(Layers(m_card), "c d g");
+    EXPECT_EQ(LayerNames(m_card), "c d g");
     EXPECT_NE(t_group->getid(), 0u);
 }
 
@@ -227,7 +211,7 @@ TEST_F(ControlTest, DeletingSendsTheMessagesOfItsKindAndUnlinks)
     g_messages.clear();
     ASSERT_TRUE(t_group->del());
     EXPECT_EQ(Joined(g_messages), "deleteGroup|deleteBackground");
-    EXPECT_EQ(Layers(m_card), "");
+    EXPECT_EQ(LayerNames(m_card), "");
     EXPECT_FALSE(InRing(m_stack->getcontrols(), t_group));
     delete t_group;
 
@@ -241,7 +225,7 @@ TEST_F(ControlTest, DeletingSendsTheMessagesOfItsKindAndUnlinks)
     ASSERT_TRUE(t_field->del());
     EXPECT_EQ(Joined(g_messages), "deleteField");
     EXPECT_FALSE(InRing(t_owner->getcontrols(), t_field));
-    EXPECT_EQ(Layers(m_card), "owner");
+    EXPECT_EQ(LayerNames(m_card), "owner");
     EXPECT_EQ(Tsdragdest, nullptr);
     EXPECT_EQ(Tsdropfield, nullptr);
     delete t_field;
@@ -267,7 +251,7 @@ TEST_F(ControlTest, DeletionIsRefusedWithoutOwnerOnALockedStackOrWhileItsScriptR
     EXPECT_FALSE(t_thing->del());
     t_thing->setdepth(0);
     EXPECT_TRUE(g_messages.empty());
-    EXPECT_EQ(Layers(m_card), "t");
+    EXPECT_EQ(LayerNames(m_card), "t");
     EXPECT_TRUE(InRing(m_stack->getcontrols(), t_thing));
 }
 
@@ -387,7 +371,7 @@ TEST_F(ControlTest, UndoingADeletionPutsTheControlBackInItsLayerAndAgainDeletesI
     TsControl *t_b = TsRingNext(m_stack->getcontrols());
     ASSERT_EQ(TextOf(TsNameGetString(t_b->getname())), "b");
     ASSERT_TRUE(t_b->del());
-    EXPECT_EQ(Layers(m_card), "a c");
+    EXPECT_EQ(LayerNames(m_card), "a c");
 
     // An open card puts it back in its layer.
     m_card->open();
@@ -395,7 +379,7 @@ TEST_F(ControlTest, UndoingADeletionPutsTheControlBackInItsLayerAndAgainDeletesI
     t_undo.type = kTsUndoDelete;
     t_undo.ud.layer = 2;
     t_b->undo(&t_undo);
-    EXPECT_EQ(Layers(m_card), "a b c");
+    EXPECT_EQ(LayerNames(m_card), "a b c");
     EXPECT_TRUE(InRing(m_stack->getcontrols(), t_b));
     EXPECT_TRUE(Tsselected->isselected(t_b));
     EXPECT_FALSE(Tsrelayergrouped);
@@ -403,7 +387,7 @@ TEST_F(ControlTest, UndoingADeletionPutsTheControlBackInItsLayerAndAgainDeletesI
 
     Tsselected->clear(false);
     t_b->undo(&t_undo);
-    EXPECT_EQ(Layers(m_card), "a c");
+    EXPECT_EQ(LayerNames(m_card), "a c");
     EXPECT_FALSE(InRing(m_stack->getcontrols(), t_b));
     EXPECT_EQ(t_undo.type, kTsUndoDelete);
     m_card->close();

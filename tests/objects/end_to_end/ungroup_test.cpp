@@ -27,23 +27,6 @@ std::string DescribeStackControls(TsStack *p_stack)
     return t_text;
 }
 
-std::string DescribeLayers(TsCard *p_card)
-{
-    std::string t_text;
-    TsObjptr *t_layers = p_card->getlayers();
-    if (t_layers == nullptr)
-        return t_text;
-    TsObjptr *t_entry = t_layers;
-    do
-    {
-        TsControl *t_control = t_entry->getref();
-        t_text += (t_entry == t_layers ? "" : " ") +
-                  (t_control != nullptr ? TextOf(TsNameGetString(t_control->getname())) : "?");
-        t_entry = t_entry->next();
-    } while (t_entry != t_layers);
-    return t_text;
-}
-
 class UngroupTest : public StackFixture
 {
 protected:
@@ -103,11 +86,11 @@ TEST_F(UngroupTest, TheChildrenTakeTheGroupsPlaceWhereverItStands)
         SCOPED_TRACE(t_case.before);
         TsGroup *t_group = AddCardGroup(t_case.first);
         ASSERT_EQ(DescribeStackControls(m_stack), t_case.before);
-        ASSERT_EQ(DescribeLayers(m_cards[1]), "B G");
+        ASSERT_EQ(LayerNames(m_cards[1]), "B G");
 
         ASSERT_TRUE(TsSelectionUngroup(t_group));
         EXPECT_EQ(DescribeStackControls(m_stack), t_case.after);
-        EXPECT_EQ(DescribeLayers(m_cards[1]), "B x y");
+        EXPECT_EQ(LayerNames(m_cards[1]), "B x y");
         // Back to the fixture's own stack for the next case.
         TearDown();
         m_cards.clear();
