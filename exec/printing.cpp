@@ -812,6 +812,13 @@ TsRectangle TsPrintingRectangleOfPoints(TsPoint p_from, TsPoint p_to)
     return TsRectangle{p_from.x, p_from.y, uint16_t(t_width < 0 ? 0 : t_width), uint16_t(t_height < 0 ? 0 : t_height)};
 }
 
+// The stack of the object running the script, or null.
+TsStack *TsPrintingRunningStack(TsExecContext &ctxt)
+{
+    TsObject *t_object = ctxt.GetObject();
+    return t_object != nullptr ? TsStackFromObject(t_object->getstack()) : nullptr;
+}
+
 // The printing check, an empty result and the job opened (or nested) on
 // the current printer; null when the check failed.
 TsPrinter *TsPrintingBegin(TsExecContext &ctxt)
@@ -819,6 +826,8 @@ TsPrinter *TsPrintingBegin(TsExecContext &ctxt)
     if (!TsPrintingCheck(ctxt))
         return nullptr;
     ctxt.SetTheResultToEmpty();
+    // The stack of the running object shows the busy cursor while it prints.
+    TsU_watchcursor(TsPrintingRunningStack(ctxt), false);
     TsPrinter *t_printer = TsPrinterGetCurrent();
     (void)t_printer->Open(false, TsPrintingDefaultJobName()); // the outcome is read at the close
     return t_printer;
@@ -828,6 +837,7 @@ TsPrinter *TsPrintingBegin(TsExecContext &ctxt)
 void TsPrintingFinish(TsExecContext &ctxt, TsPrinter *p_printer)
 {
     TsPrintingSetJobResult(ctxt, p_printer->Close());
+    TsU_unwatchcursor(TsPrintingRunningStack(ctxt), false);
 }
 
 // The stack of [p_card] when it is open; 411 otherwise.

@@ -112,6 +112,7 @@ enum TsGLibrary
     X(cairo_surface_mark_dirty) \
     X(cairo_surface_mark_dirty_rectangle) \
     X(cairo_surface_reference) \
+    X(cairo_surface_set_mime_data) \
     X(cairo_surface_show_page) \
     X(cairo_surface_status) \
     X(cairo_translate)

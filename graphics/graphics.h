@@ -490,6 +490,18 @@ void TsGContextClip(TsGContextRef p_context);
 // image is a mask coloured by the fill paint; others are drawn at the
 // state's opacity. Pixel-aligned draws are never resampled.
 void TsGContextDrawImage(TsGContextRef p_context, TsGImageRef p_image, const TsGRectangle &p_destination, TsGImageFilter p_filter);
+// The encoded bytes an image was decoded from, offered beside its pixels.
+enum TsGImageEncoding : uint32_t
+{
+    kTsGImageEncodingNone = 0,
+    kTsGImageEncodingJPEG = 1,
+    kTsGImageEncodingPNG = 2,
+};
+// As TsGContextDrawImage; on a PDF page a JPEG image whose [p_data] decodes
+// to the image's size is written as those bytes rather than as re-encoded
+// pixels. Other contexts and encodings draw the pixels alone.
+void TsGContextDrawEncodedImage(TsGContextRef p_context, TsGImageRef p_image, TsGImageEncoding p_encoding, const void *p_data,
+                                uint32_t p_size, const TsGRectangle &p_destination, TsGImageFilter p_filter);
 // Draws [p_source] (image pixels) of the image into [p_destination].
 void TsGContextDrawRectOfImage(TsGContextRef p_context, TsGImageRef p_image, const TsGRectangle &p_source,
                                const TsGRectangle &p_destination, TsGImageFilter p_filter);

@@ -5,6 +5,7 @@
 #include "graphics/graphics-private.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 // The [p_width] by [p_height] pixels of [p_bitmap] from ([p_left], [p_top])
@@ -29,13 +30,74 @@ static cairo_surface_t *CopyPart(cairo_surface_t *p_surface, const TsGBitmap &p_
     return t_copy;
 }
 
+// The pixel size a JPEG stream gives in its frame header; false when the
+// bytes hold no frame header before the image data.
+static bool JpegFrameSize(const uint8_t *p_data, uint32_t p_size, uint32_t &r_width, uint32_t &r_height)
+{
+    if (p_size < 4 || p_data[0] != 0xFF || p_data[1] != 0xD8)
+        return false;
+    uint32_t t_at = 2;
+    while (t_at + 4 <= p_size)
+    {
+        if (p_data[t_at] != 0xFF)
+            return false;
+        uint8_t t_marker = p_data[t_at + 1];
+        if (t_marker == 0xFF)
+        {
+            t_at += 1; // fill byte
+            continue;
+        }
+        if (t_marker == 0x01 || (t_marker >= 0xD0 && t_marker <= 0xD7))
+        {
+            t_at += 2; // no length follows these
+            continue;
+        }
+        if (t_marker == 0xD9 || t_marker == 0xDA)
+            return false; // the image ends or its data starts without a frame header
+        uint32_t t_length = uint32_t(p_data[t_at + 2]) << 8 | p_data[t_at + 3];
+        if (t_length < 2 || t_at + 2 + t_length > p_size)
+            return false;
+        bool t_frame = t_marker >= 0xC0 && t_marker <= 0xCF && t_marker != 0xC4 && t_marker != 0xC8 && t_marker != 0xCC;
+        if (t_frame)
+        {
+            if (t_length < 8)
+                return false;
+            r_height = uint32_t(p_data[t_at + 5]) << 8 | p_data[t_at + 6];
+            r_width = uint32_t(p_data[t_at + 7]) << 8 | p_data[t_at + 8];
+            return true;
+        }
+        t_at += 2 + t_length;
+    }
+    return false;
+}
+
 namespace
 {
+// Encoded bytes that may stand for a bitmap's pixels on a vector page.
+struct EncodedSource
+{
+    TsGImageEncoding encoding;
+    const void *data;
+    uint32_t size;
+};
+
+// Whether [p_encoded] can be written for the whole of [p_bitmap]: a PDF page
+// embeds JPEG streams as they are; it has no such form for other encodings.
+bool CanPassThrough(const EncodedSource *p_encoded, const TsGBitmap &p_bitmap)
+{
+    if (p_encoded == nullptr || p_encoded->encoding != kTsGImageEncodingJPEG || p_encoded->data == nullptr ||
+        p_bitmap.kind == kTsGBitmapKindAlpha)
+        return false;
+    uint32_t t_width = 0, t_height = 0;
+    return JpegFrameSize(static_cast<const uint8_t *>(p_encoded->data), p_encoded->size, t_width, t_height) &&
+           t_width == p_bitmap.width && t_height == p_bitmap.height;
+}
+
 // Draws [p_source] (bitmap pixels) of [p_surface] into [p_destination]: the
 // source rectangle as given is mapped onto the destination, and only the part
 // of it that lies within the bitmap is drawn, where that part lands.
 bool DrawPart(TsGContextRef p_context, const TsGBitmap &p_bitmap, cairo_surface_t *p_surface, const TsGRectangle &p_source,
-              const TsGRectangle &p_destination, TsGImageFilter p_filter)
+              const TsGRectangle &p_destination, TsGImageFilter p_filter, const EncodedSource *p_encoded = nullptr)
 {
     if (!(p_source.width > 0 && p_source.height > 0) || p_destination.width == 0 || p_destination.height == 0)
         return true;
@@ -103,10 +165,32 @@ bool DrawPart(TsGContextRef p_context, const TsGBitmap &p_bitmap, cairo_surface_
             t_antialias = t_alpha_only && t_state->should_antialias;
         }
 
-    // The pattern is bounded to the pixels the visible part touches.
+    // The pattern is bounded to the pixels the visible part touches. On a
+    // vector page, encoded bytes that stand for the whole bitmap are attached
+    // to the whole of it, which the page then writes in place of the pixels;
+    // the rectangle filled still shows only the visible part.
+    bool t_pass_through = t_canvas->vector && CanPassThrough(p_encoded, p_bitmap);
+    if (t_pass_through)
+    {
+        t_left = 0, t_top = 0;
+        t_right = int32_t(p_bitmap.width), t_bottom = int32_t(p_bitmap.height);
+    }
     cairo_surface_t *t_part = t_canvas->vector ? CopyPart(p_surface, p_bitmap, t_left, t_top, t_right - t_left, t_bottom - t_top)
                                                : TsGCairo().cairo_surface_create_for_rectangle(p_surface, t_left, t_top,
                                                                                                t_right - t_left, t_bottom - t_top);
+    if (t_pass_through && TsGCairo().cairo_surface_status(t_part) == CAIRO_STATUS_SUCCESS)
+    {
+        // The page may be written after the caller's bytes are gone.
+        void *t_bytes = malloc(p_encoded->size);
+        if (t_bytes != nullptr)
+        {
+            memcpy(t_bytes, p_encoded->data, p_encoded->size);
+            if (TsGCairo().cairo_surface_set_mime_data(t_part, CAIRO_MIME_TYPE_JPEG, static_cast<const unsigned char *>(t_bytes),
+                                                       p_encoded->size, free, t_bytes) != CAIRO_STATUS_SUCCESS)
+                free(t_bytes); // not taken: the surface's error fails the draw
+        }
+        // Without the copy the pixels are written as they are.
+    }
     cairo_pattern_t *t_pattern = TsGCairo().cairo_pattern_create_for_surface(t_part);
     cairo_matrix_t t_cairo_matrix;
     TsGAffineTransformToCairoMatrix(
@@ -163,7 +247,10 @@ bool DrawPart(TsGContextRef p_context, const TsGBitmap &p_bitmap, cairo_surface_
         }
         else
         {
-            TsGCairo().cairo_pattern_set_extend(t_pattern, CAIRO_EXTEND_PAD);
+            // A padded source would be written as a new, padded image,
+            // losing the encoded bytes; the whole image needs no padding.
+            if (!t_pass_through)
+                TsGCairo().cairo_pattern_set_extend(t_pattern, CAIRO_EXTEND_PAD);
             TsGSource t_source{0, t_pattern, double(uint32_t(t_state->opacity * 255)) / 255.0};
             t_shape.kind = kTsGShapeKindFill;
             t_shape.path = t_rectangle;
@@ -231,6 +318,25 @@ void TsGContextDrawImage(TsGContextRef p_context, TsGImageRef p_image, const TsG
     if (!TsGContextCanDraw(p_context) || !TsGImageIsValid(p_image))
         return;
     p_context->valid = TsGContextDrawBitmap(p_context, p_image->bitmap, nullptr, nullptr, p_destination, p_filter);
+}
+
+void TsGContextDrawEncodedImage(TsGContextRef p_context, TsGImageRef p_image, TsGImageEncoding p_encoding, const void *p_data,
+                                uint32_t p_size, const TsGRectangle &p_destination, TsGImageFilter p_filter)
+{
+    if (!TsGContextCanDraw(p_context) || !TsGImageIsValid(p_image))
+        return;
+    const TsGBitmap &t_bitmap = p_image->bitmap;
+    cairo_surface_t *t_surface = TsGBitmapCreateSurface(t_bitmap);
+    if (t_surface == nullptr)
+    {
+        p_context->valid = TsErrorThrow(kTsErrorCodeOutOfMemory);
+        return;
+    }
+    EncodedSource t_encoded{p_encoding, p_data, p_size};
+    p_context->valid = DrawPart(p_context, t_bitmap, t_surface, TsGRectangle{0, 0, float(t_bitmap.width), float(t_bitmap.height)},
+                                p_destination, p_filter, &t_encoded);
+    TsGCairo().cairo_surface_finish(t_surface);
+    TsGCairo().cairo_surface_destroy(t_surface);
 }
 
 void TsGContextDrawRectOfImage(TsGContextRef p_context, TsGImageRef p_image, const TsGRectangle &p_source,

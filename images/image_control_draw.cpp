@@ -243,6 +243,22 @@ void TsImage::drawme(TsContext *p_context, int32_t p_sx, int32_t p_sy, uint32_t 
         t_descriptor.x_scale = t_frame.x_scale;
         t_descriptor.y_scale = t_frame.y_scale;
         t_descriptor.image = t_frame.image;
+        if (p_context->gettype() == kTsContextTypePrinter && m_rep->GetType() == kTsImageRepTypeResident)
+        {
+            // A printing device may write the bytes the image was stored
+            // as in place of its pixels.
+            TsResidentImageRep *t_resident = static_cast<TsResidentImageRep *>(m_rep);
+            uint32_t t_compression = t_resident->GetDataCompression();
+            t_descriptor.data_kind = t_compression == kTsImageCompressionPNG    ? kTsImageDataKindPNG
+                                     : t_compression == kTsImageCompressionGIF  ? kTsImageDataKindGIF
+                                     : t_compression == kTsImageCompressionJPEG ? kTsImageDataKindJPEG
+                                                                                : kTsImageDataKindNone;
+            if (t_descriptor.data_kind != kTsImageDataKindNone)
+            {
+                t_descriptor.data = t_resident->GetData();
+                t_descriptor.data_size = t_resident->GetDataSize();
+            }
+        }
         t_duration = t_frame.duration;
         p_context->drawimage(t_descriptor, int16_t(p_sx), int16_t(p_sy), uint16_t(p_dw), uint16_t(p_dh), int16_t(p_dx),
                              int16_t(p_dy));

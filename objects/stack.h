@@ -1055,4 +1055,11 @@ inline TsStack *TsStackFromObject(TsObject *p_object)
 // Frees a link-attributes record.
 void TsLinkAttsFree(TsLinkAtts *p_atts);
 
+// Shows (hides) the busy cursor while a long operation runs: unless the
+// cursor is locked, sets (clears) Tswatchcursor and resets the cursor of
+// [p_stack], or when null of the stack under the pointer, else of the
+// default stack.
+void TsU_watchcursor(TsStack *p_stack, bool p_force);
+void TsU_unwatchcursor(TsStack *p_stack, bool p_force);
+
 #endif

@@ -17,6 +17,7 @@
 #include "script/chunk_terms.h"
 #include "script/globals.h"
 #include "script/tools.h"
+#include "startup/interface_globals.h"
 
 uint16_t TsStack::ibeam = 0;
 
@@ -396,6 +397,36 @@ void TsStack::setcursor(uint32_t p_cursor, bool p_force)
     m_cursor = t_cursor;
     if (Tsobjectinputhooks.setcursor != nullptr)
         Tsobjectinputhooks.setcursor(this, t_cursor);
+}
+
+// The stack whose cursor a busy switch resets.
+static TsStack *TsWatchCursorStack(TsStack *p_stack)
+{
+    if (p_stack != nullptr)
+        return p_stack;
+    if (Tsmousestackptr != nullptr)
+        return TsStackFromObject(Tsmousestackptr);
+    return TsStackFromObject(Tsdefaultstackptr);
+}
+
+static void TsSetWatchCursor(TsStack *p_stack, bool p_force, bool p_on)
+{
+    if (Tslockcursor)
+        return;
+    Tswatchcursor = p_on;
+    TsStack *t_stack = TsWatchCursorStack(p_stack);
+    if (t_stack != nullptr)
+        t_stack->resetcursor(p_force);
+}
+
+void TsU_watchcursor(TsStack *p_stack, bool p_force)
+{
+    TsSetWatchCursor(p_stack, p_force, true);
+}
+
+void TsU_unwatchcursor(TsStack *p_stack, bool p_force)
+{
+    TsSetWatchCursor(p_stack, p_force, false);
 }
 
 void TsStack::clearcursor()

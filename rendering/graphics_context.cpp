@@ -713,7 +713,15 @@ void TsGraphicsContext::drawimage(const TsImageDescriptor &p_image, int16_t p_sx
             TsGContextScaleCTM(m_gcontext, 1 / xs, 1 / ys);
             TsGContextTranslateCTM(m_gcontext, -ox, -oy);
         }
-        TsGContextDrawImage(m_gcontext, p_image.image, TsGRectangleMake(ox, oy, W, H), t_filter);
+        TsGImageEncoding t_encoding = p_image.data == nullptr                     ? kTsGImageEncodingNone
+                                      : p_image.data_kind == kTsImageDataKindJPEG ? kTsGImageEncodingJPEG
+                                      : p_image.data_kind == kTsImageDataKindPNG  ? kTsGImageEncodingPNG
+                                                                                  : kTsGImageEncodingNone;
+        if (t_encoding != kTsGImageEncodingNone)
+            TsGContextDrawEncodedImage(m_gcontext, p_image.image, t_encoding, p_image.data, p_image.data_size,
+                                       TsGRectangleMake(ox, oy, W, H), t_filter);
+        else
+            TsGContextDrawImage(m_gcontext, p_image.image, TsGRectangleMake(ox, oy, W, H), t_filter);
         TsGContextRestore(m_gcontext);
         return;
     }

@@ -652,6 +652,22 @@ void TsMetaContext::drawimage(const TsImageDescriptor &p_image, int16_t p_sx, in
     if (t_mark != nullptr)
     {
         t_mark->descriptor = p_image;
+        // The encoded bytes belong to the drawing object, which may change
+        // or go before the recording is replayed: the mark keeps its own.
+        t_mark->descriptor.data = nullptr;
+        t_mark->descriptor.data_size = 0;
+        t_mark->descriptor.data_kind = kTsImageDataKindNone;
+        if (p_image.data != nullptr && p_image.data_size != 0 && p_image.data_kind != kTsImageDataKindNone)
+        {
+            void *t_copy = allocate(p_image.data_size);
+            if (t_copy != nullptr)
+            {
+                memcpy(t_copy, p_image.data, p_image.data_size);
+                t_mark->descriptor.data = t_copy;
+                t_mark->descriptor.data_size = p_image.data_size;
+                t_mark->descriptor.data_kind = p_image.data_kind;
+            }
+        }
         TsGImageRetain(p_image.image);
         t_mark->sx = p_sx;
         t_mark->sy = p_sy;

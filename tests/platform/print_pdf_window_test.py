@@ -10,7 +10,7 @@ same resolution; its text and shapes stay vector (pdffonts lists the font,
 pdftotext finds the field's text); cards are laid out on pages as the
 margins, gutters, scale and rows-first settings say (pdfinfo's page size and
 count, and where each card's colour lands); linear and radial gradients
-stay shadings; a job ended by SIGTERM or one
+stay shadings; a JPEG image is embedded as its own bytes; a job ended by SIGTERM or one
 whose destination cannot be written leaves no file under its name.
 """
 import os
@@ -20,12 +20,13 @@ import subprocess
 import sys
 import tempfile
 import time
+import ctypes
 import unittest
 
 from engine_display import DisplayTestCase, TIME_LIMIT, arguments, place as place_in, read, wait_for
 
 ENGINE, MAKE_STACK, TOOLS, WORK = arguments()
-TOOLS_NEEDED = ['Xvfb', 'pdftoppm', 'pdfinfo', 'pdffonts', 'pdftotext', 'pdfimages', '/usr/bin/python3']
+TOOLS_NEEDED = ['Xvfb', 'xdotool', 'pdftoppm', 'pdfinfo', 'pdffonts', 'pdftotext', 'pdfimages', '/usr/bin/python3']
 
 # A card of 400 by 300 with a field of text, a filled oval, a filled and an
 # outlined rectangle and a line, on a light background.
@@ -202,6 +203,161 @@ class PrintToPdf(DisplayTestCase):
                          '%d,%d' % ((36 + 290) * 4, (48 + 185) * 4)).split()
         self.assertEqual(colours, ['208,32,32', '32,64,192'])
 
+    def test_a_jpeg_image_is_embedded_as_its_own_bytes(self):
+        jpeg = os.path.join(self.out, 'photo.jpg')
+        png_source = os.path.join(self.out, 'photo.png')
+        pdf = os.path.join(self.out, 'jpeg.pdf')
+        png = os.path.join(self.out, 'jpeg-card.png')
+        log = os.path.join(self.out, 'log.txt')
+        # A 160 by 96 JPEG of coloured bands with a gradient (written by PIL),
+        # and a PNG of the same picture, which has no compressed form in a PDF.
+        python(r'''
+import sys
+from PIL import Image
+im = Image.new('RGB', (160, 96))
+for y in range(96):
+    for x in range(160):
+        im.putpixel((x, y), ((x * 255) // 159, 200 if y < 48 else 40, (y * 255) // 95))
+im.save(sys.argv[1], 'JPEG', quality=90)
+im.save(sys.argv[2], 'PNG')
+''', jpeg, png_source)
+        with open(jpeg, 'rb') as f:
+            jpeg_bytes = f.read()
+        body = ('  create image "photo"\n'
+                '  set the text of image "photo" to url ("binfile:%s")\n'
+                '  set the topLeft of image "photo" to 200,20\n'
+                '  create image "lossless"\n'
+                '  set the text of image "lossless" to url ("binfile:%s")\n'
+                '  set the topLeft of image "lossless" to 200,180\n' % (jpeg, png_source) +
+                self.log_line(log, '"size:" & the width of image "photo" & "," & the height of image "photo"') +
+                '  export snapshot from this card to file "%s" as PNG\n'
+                '  set the printMargins to 36,48,36,36\n'
+                '  open printing to pdf "%s"\n  print this card\n  close printing\n' % (png, pdf) +
+                self.log_line(log, '"close:" & the result'))
+        text = self.run_stack('jpeg', body, log)
+        self.assertIn('size:160,96\nclose:\n', text)
+        # pdfimages lists the JPEG as a DCT image of the source's size, and
+        # the PNG as an image of its own size in another encoding.
+        listing = subprocess.run(['pdfimages', '-list', pdf], capture_output=True, text=True, timeout=TIME_LIMIT).stdout
+        rows = [line.split() for line in listing.strip().splitlines()[2:]]
+        jpegs = [row for row in rows if row[2] == 'image' and row[8] == 'jpeg']
+        self.assertEqual([(row[3], row[4]) for row in jpegs], [('160', '96')], listing)
+        self.assertIn(('160', '96', 'image'), [(row[3], row[4], row[8]) for row in rows], listing)
+        # The embedded stream is the file's own bytes.
+        extracted = os.path.join(self.out, 'extracted')
+        subprocess.run(['pdfimages', '-j', pdf, extracted], check=True, timeout=TIME_LIMIT)
+        dumped = sorted(name for name in os.listdir(self.out) if name.startswith('extracted') and name.endswith('.jpg'))
+        self.assertEqual(len(dumped), 1, dumped)
+        with open(os.path.join(self.out, dumped[0]), 'rb') as f:
+            self.assertEqual(f.read(), jpeg_bytes)
+        # The page renders as the card's snapshot does.
+        page = render(pdf, 1, 72, os.path.join(self.out, 'jpeg-page'))
+        off, total, text_off, text_total = map(int, python(COMPARE, page, png, 36, 48, 48, 4, '20,20,260,70').split())
+        self.assertLess(off, total * 0.005, 'pixels off: %d of %d' % (off, total))
+        self.assertLess(text_off, text_total * 0.15, 'text pixels off: %d of %d' % (text_off, text_total))
+
+    # A stack of many cards of shapes that prints them all when the test
+    # writes its go file, and shows the script's watch cursor when it
+    # writes its watch file.
+    BUSY = """on openStack
+  set the rect of this stack to 100,100,500,400
+  create group "shapes"
+  repeat with i = 1 to 60
+    create graphic in group "shapes"
+    set the style of it to "oval"
+    set the filled of it to true
+    set the backgroundColor of it to (i * 4) & ",80,160"
+    set the rect of it to (i * 5), (i * 3), (i * 5) + 120, (i * 3) + 90
+  end repeat
+  set the backgroundBehavior of group "shapes" to true
+  repeat 400 times
+    create card
+  end repeat
+  go card 1
+  send "poll" to me in 100 milliseconds
+  note "ready"
+end openStack
+on note pText
+  open file "%(log)s" for append
+  write pText & return to file "%(log)s"
+  close file "%(log)s"
+end note
+on poll
+  if there is a file "%(go)s" then
+    delete file "%(go)s"
+    open printing to pdf "%(pdf)s"
+    print all cards
+    put the result into tResult
+    close printing
+    note "printed:" & tResult & ":" & the result
+  end if
+  if there is a file "%(watch)s" then
+    delete file "%(watch)s"
+    set the cursor to watch
+    note "watch"
+  end if
+  send "poll" to me in 50 milliseconds
+end poll
+"""
+
+    def cursor(self):
+        """The cursor the X server shows now, by its picture (XFixes)."""
+        display = X11.XOpenDisplay(self.display.encode())
+        self.assertTrue(display)
+        try:
+            image = XFIXES.XFixesGetCursorImage(display)
+            self.assertTrue(image)
+            shown = image.contents
+            picture = (shown.width, shown.height, shown.xhot, shown.yhot,
+                       tuple(shown.pixels[i] & 0xFFFFFFFF for i in range(shown.width * shown.height)))
+            X11.XFree(image)
+            return picture
+        finally:
+            X11.XCloseDisplay(display)
+
+    def steady_cursor(self):
+        """The cursor once it has stayed the same for a moment."""
+        time.sleep(0.3)
+        previous = self.cursor()
+        end = time.monotonic() + 10
+        while time.monotonic() < end:
+            time.sleep(0.2)
+            now = self.cursor()
+            if now == previous:
+                return now
+            previous = now
+        return previous
+
+    def test_the_busy_cursor_shows_while_cards_print(self):
+        log = os.path.join(self.out, 'log.txt')
+        go = os.path.join(self.out, 'go')
+        watch = os.path.join(self.out, 'watch')
+        pdf = os.path.join(self.out, 'busy.pdf')
+        script = self.BUSY % {'log': log, 'go': go, 'watch': watch, 'pdf': pdf}
+        self.start(place('busy', script))
+        self.assertTrue(wait_for(lambda: 'ready' in read(log)), read(log))
+        self.client('xdotool', 'mousemove', '300', '250')
+        card = self.steady_cursor()
+        # While the job runs the pointer over the window shows another
+        # cursor; once it has ended, the card's again.
+        seen = set()
+        with open(go, 'w'):
+            pass
+        end = time.monotonic() + TIME_LIMIT
+        while 'printed:' not in read(log) and time.monotonic() < end:
+            seen.add(self.cursor())
+            time.sleep(0.02)
+        self.assertIn('printed::\n', read(log))
+        self.assertEqual(pdf_info(pdf).get('Pages'), '201')  # two cards a page at the default scale
+        self.assertTrue(self.steady_cursor() == card, 'the card cursor did not come back')
+        # The cursor seen while printing is the watch a script can choose.
+        with open(watch, 'w'):
+            pass
+        self.assertTrue(wait_for(lambda: 'watch' in read(log)), read(log))
+        busy = self.steady_cursor()
+        self.assertTrue(busy != card, 'the watch cursor looks like the card cursor')
+        self.assertTrue(busy in seen, 'the watch cursor did not show while printing')
+
     def test_linear_and_radial_gradients_become_shadings_of_the_file(self):
         pdf = os.path.join(self.out, 'gradients.pdf')
         log = os.path.join(self.out, 'log.txt')
@@ -373,6 +529,23 @@ class PrintToPdf(DisplayTestCase):
         self.assertFalse(os.path.exists(pdf))
         self.assertFalse(os.path.exists(blocked))
         self.assertEqual([name for name in os.listdir(self.out) if name.endswith('.pdf') or '.pdf.' in name], [])
+
+
+class XFixesCursorImage(ctypes.Structure):
+    _fields_ = [('x', ctypes.c_short), ('y', ctypes.c_short), ('width', ctypes.c_ushort),
+                ('height', ctypes.c_ushort), ('xhot', ctypes.c_ushort), ('yhot', ctypes.c_ushort),
+                ('cursor_serial', ctypes.c_ulong), ('pixels', ctypes.POINTER(ctypes.c_ulong)),
+                ('atom', ctypes.c_ulong), ('name', ctypes.c_char_p)]
+
+
+X11 = ctypes.CDLL('libX11.so.6')
+X11.XOpenDisplay.restype = ctypes.c_void_p
+X11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+X11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+X11.XFree.argtypes = [ctypes.c_void_p]
+XFIXES = ctypes.CDLL('libXfixes.so.3')
+XFIXES.XFixesGetCursorImage.restype = ctypes.POINTER(XFixesCursorImage)
+XFIXES.XFixesGetCursorImage.argtypes = [ctypes.c_void_p]
 
 
 if __name__ == '__main__':
