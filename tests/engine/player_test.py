@@ -16,7 +16,6 @@ never answers, wild rates, garbage callbacks, a player deleted while it
 plays, SIGTERM while playing) must give the Parts' answers and no crash.
 """
 import os
-import shutil
 import signal
 import socket
 import subprocess
@@ -27,7 +26,7 @@ import unittest
 
 ENGINE, MAKE_STACK, TOOLS, WORK = sys.argv[1:5]
 sys.path.insert(0, TOOLS)
-import make_capsule  # noqa: E402
+from media_project import MediaProject  # noqa: E402
 
 TIME_LIMIT = 30  # seconds; every run of the engine has one
 MODULE = os.path.join(os.path.dirname(os.path.abspath(ENGINE)), 'engine-gst.so')
@@ -71,33 +70,13 @@ def near(colour, want, tolerance=40):
     return all(abs(a - b) <= tolerance for a, b in zip(colour, want))
 
 
-class Project:
+class Project(MediaProject):
     """A folder WORK/name holding the engine, the media module beside it
     and a main stack of [script] (its openCard handler runs once the card
     and its controls are open)."""
 
     def __init__(self, name, script, module=True, stack=None, cards=1):
-        self.folder = os.path.join(WORK, name)
-        shutil.rmtree(self.folder, ignore_errors=True)
-        os.makedirs(os.path.join(self.folder, 'scripts'))
-        self.engine = os.path.join(self.folder, 'engine')
-        try:
-            os.link(ENGINE, self.engine)
-        except OSError:
-            shutil.copy2(ENGINE, self.engine)
-        if module:
-            os.symlink(MODULE, os.path.join(self.folder, 'engine-gst.so'))
-        if stack is None:
-            with open(os.path.join(self.folder, 'scripts', 'stack.script'), 'w', encoding='utf-8') as out:
-                out.write(script)
-            stack = os.path.join(self.folder, 'main.stack')
-            subprocess.run([MAKE_STACK, os.path.join(self.folder, 'scripts'), stack, '--cards', str(cards)],
-                           check=True, capture_output=True, timeout=TIME_LIMIT)
-        with open(stack, 'rb') as source, open(self.engine + '.dat', 'wb') as out:
-            out.write(make_capsule.pack(make_capsule.plain_project(source.read())))
-
-    def path(self, name):
-        return os.path.join(self.folder, name)
+        super().__init__(WORK, ENGINE, MODULE, MAKE_STACK, name, script, module, stack, cards, TIME_LIMIT)
 
     def environment(self):
         env = dict(os.environ, LC_ALL='C', TS_AUDIO_SINK='fakesink sync=true')

@@ -14,7 +14,6 @@ are measured there.
 import glob
 import os
 import select
-import shutil
 import signal
 import subprocess
 import struct
@@ -24,7 +23,7 @@ import unittest
 
 ENGINE, MAKE_STACK, TOOLS, WORK = sys.argv[1:5]
 sys.path.insert(0, TOOLS)
-import make_capsule  # noqa: E402
+from media_project import MediaProject  # noqa: E402
 
 TIME_LIMIT = 30  # seconds; every run of the engine has one
 MODULE = os.path.join(os.path.dirname(os.path.abspath(ENGINE)), 'engine-gst.so')
@@ -79,31 +78,12 @@ def movie_codec(path):
     return caps[0].split('caps = ', 1)[1].split(',', 1)[0] if caps else ''
 
 
-class Project:
+class Project(MediaProject):
     """A folder WORK/name holding the engine, the media module beside it
     (unless [module] is false) and a main stack of [script]."""
 
     def __init__(self, name, script, module=True):
-        self.folder = os.path.join(WORK, name)
-        shutil.rmtree(self.folder, ignore_errors=True)
-        os.makedirs(os.path.join(self.folder, 'scripts'))
-        self.engine = os.path.join(self.folder, 'engine')
-        try:
-            os.link(ENGINE, self.engine)
-        except OSError:
-            shutil.copy2(ENGINE, self.engine)
-        if module:
-            os.symlink(MODULE, os.path.join(self.folder, 'engine-gst.so'))
-        with open(os.path.join(self.folder, 'scripts', 'stack.script'), 'w', encoding='utf-8') as out:
-            out.write(script)
-        stack = os.path.join(self.folder, 'main.stack')
-        subprocess.run([MAKE_STACK, os.path.join(self.folder, 'scripts'), stack], check=True, capture_output=True,
-                       timeout=TIME_LIMIT)
-        with open(stack, 'rb') as source, open(self.engine + '.dat', 'wb') as out:
-            out.write(make_capsule.pack(make_capsule.plain_project(source.read())))
-
-    def path(self, name):
-        return os.path.join(self.folder, name)
+        super().__init__(WORK, ENGINE, MODULE, MAKE_STACK, name, script, module, limit=TIME_LIMIT)
 
     def environment(self, source=TONE):
         env = dict(os.environ, LC_ALL='C', TS_AUDIO_SOURCE=source)

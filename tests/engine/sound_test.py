@@ -25,7 +25,7 @@ import unittest
 
 ENGINE, MAKE_STACK, TOOLS, WORK = sys.argv[1:5]
 sys.path.insert(0, TOOLS)
-import make_capsule  # noqa: E402
+from media_project import MediaProject  # noqa: E402
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'platform'))
 from engine_display import start_xvfb  # noqa: E402
@@ -49,33 +49,13 @@ def samples(path):
     return done.stdout, int(fields['Channels']), int(fields['Sample Rate'])
 
 
-class Project:
+class Project(MediaProject):
     """A folder WORK/name holding the engine, the media module beside it
     (unless [module] is false) and a main stack of [script]."""
 
     def __init__(self, name, script, module=True, stack=None, cards=1):
-        self.folder = os.path.join(WORK, name)
-        shutil.rmtree(self.folder, ignore_errors=True)
-        os.makedirs(os.path.join(self.folder, 'scripts'))
-        self.engine = os.path.join(self.folder, 'engine')
-        try:
-            os.link(ENGINE, self.engine)
-        except OSError:
-            shutil.copy2(ENGINE, self.engine)
-        if module:
-            os.symlink(MODULE, os.path.join(self.folder, 'engine-gst.so'))
-        if stack is None:
-            with open(os.path.join(self.folder, 'scripts', 'stack.script'), 'w', encoding='utf-8') as out:
-                out.write(script)
-            stack = os.path.join(self.folder, 'main.stack')
-            subprocess.run([MAKE_STACK, os.path.join(self.folder, 'scripts'), stack, '--cards', str(cards)],
-                           check=True, capture_output=True, timeout=TIME_LIMIT)
-        with open(stack, 'rb') as source, open(self.engine + '.dat', 'wb') as out:
-            out.write(make_capsule.pack(make_capsule.plain_project(source.read())))
+        super().__init__(WORK, ENGINE, MODULE, MAKE_STACK, name, script, module, stack, cards, TIME_LIMIT)
         self.played = os.path.join(self.folder, 'played.wav')
-
-    def path(self, name):
-        return os.path.join(self.folder, name)
 
     def environment(self):
         # No sound server: the user's run-time folder holds no socket.

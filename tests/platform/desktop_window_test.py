@@ -26,7 +26,6 @@ the colors or the patterns of a card or of a stack as a whole redraws the
 window as the setters of single slots do.
 Scripts write what they see to a log.
 """
-import ctypes
 import json
 import math
 import os
@@ -36,6 +35,7 @@ import sys
 import time
 import unittest
 
+from x_cursor import shown_cursor, steady_cursor
 from engine_display import DisplayTestCase, arguments, place, read, requires, wait_for
 
 ENGINE, MAKE_STACK, TOOLS, WORK = arguments()
@@ -429,32 +429,10 @@ end poll
         self.assertTrue(wait_for(lambda: len(self.lines('done')) > done), read(self.log))
 
     def cursor(self):
-        """The cursor the X server shows now, by its picture (XFixes)."""
-        display = X11.XOpenDisplay(self.display.encode())
-        self.assertTrue(display)
-        try:
-            image = XFIXES.XFixesGetCursorImage(display)
-            self.assertTrue(image)
-            shown = image.contents
-            picture = (shown.width, shown.height, shown.xhot, shown.yhot,
-                       tuple(shown.pixels[i] & 0xFFFFFFFF for i in range(shown.width * shown.height)))
-            X11.XFree(image)
-            return picture
-        finally:
-            X11.XCloseDisplay(display)
+        return shown_cursor(self.display)
 
     def steady_cursor(self):
-        """The cursor once it has stayed the same for a moment."""
-        time.sleep(0.3)
-        previous = self.cursor()
-        end = time.monotonic() + 10
-        while time.monotonic() < end:
-            time.sleep(0.2)
-            now = self.cursor()
-            if now == previous:
-                return now
-            previous = now
-        return previous
+        return steady_cursor(self.display)
 
     def move(self, x, y):
         self.client('xdotool', 'mousemove', str(x), str(y))
@@ -611,23 +589,6 @@ end mouseUp
             self.assertTrue(wait_for(lambda: len(self.lines('step')) >= step), read(self.log))
             self.assertTrue(wait_for(lambda: self.pixel(150, 150) == colour), (step, self.pixel(150, 150)))
             self.assertEqual(self.pixel(290, 240), colour)
-
-
-class XFixesCursorImage(ctypes.Structure):
-    _fields_ = [('x', ctypes.c_short), ('y', ctypes.c_short), ('width', ctypes.c_ushort),
-                ('height', ctypes.c_ushort), ('xhot', ctypes.c_ushort), ('yhot', ctypes.c_ushort),
-                ('cursor_serial', ctypes.c_ulong), ('pixels', ctypes.POINTER(ctypes.c_ulong)),
-                ('atom', ctypes.c_ulong), ('name', ctypes.c_char_p)]
-
-
-X11 = ctypes.CDLL('libX11.so.6')
-X11.XOpenDisplay.restype = ctypes.c_void_p
-X11.XOpenDisplay.argtypes = [ctypes.c_char_p]
-X11.XCloseDisplay.argtypes = [ctypes.c_void_p]
-X11.XFree.argtypes = [ctypes.c_void_p]
-XFIXES = ctypes.CDLL('libXfixes.so.3')
-XFIXES.XFixesGetCursorImage.restype = ctypes.POINTER(XFixesCursorImage)
-XFIXES.XFixesGetCursorImage.argtypes = [ctypes.c_void_p]
 
 
 # [SECTION] Screen changes

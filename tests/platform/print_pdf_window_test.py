@@ -20,9 +20,9 @@ import subprocess
 import sys
 import tempfile
 import time
-import ctypes
 import unittest
 
+from x_cursor import shown_cursor, steady_cursor
 from engine_display import DisplayTestCase, TIME_LIMIT, arguments, place as place_in, read, wait_for
 
 ENGINE, MAKE_STACK, TOOLS, WORK = arguments()
@@ -301,32 +301,10 @@ end poll
 """
 
     def cursor(self):
-        """The cursor the X server shows now, by its picture (XFixes)."""
-        display = X11.XOpenDisplay(self.display.encode())
-        self.assertTrue(display)
-        try:
-            image = XFIXES.XFixesGetCursorImage(display)
-            self.assertTrue(image)
-            shown = image.contents
-            picture = (shown.width, shown.height, shown.xhot, shown.yhot,
-                       tuple(shown.pixels[i] & 0xFFFFFFFF for i in range(shown.width * shown.height)))
-            X11.XFree(image)
-            return picture
-        finally:
-            X11.XCloseDisplay(display)
+        return shown_cursor(self.display)
 
     def steady_cursor(self):
-        """The cursor once it has stayed the same for a moment."""
-        time.sleep(0.3)
-        previous = self.cursor()
-        end = time.monotonic() + 10
-        while time.monotonic() < end:
-            time.sleep(0.2)
-            now = self.cursor()
-            if now == previous:
-                return now
-            previous = now
-        return previous
+        return steady_cursor(self.display)
 
     def test_the_busy_cursor_shows_while_cards_print(self):
         log = os.path.join(self.out, 'log.txt')
@@ -529,23 +507,6 @@ end poll
         self.assertFalse(os.path.exists(pdf))
         self.assertFalse(os.path.exists(blocked))
         self.assertEqual([name for name in os.listdir(self.out) if name.endswith('.pdf') or '.pdf.' in name], [])
-
-
-class XFixesCursorImage(ctypes.Structure):
-    _fields_ = [('x', ctypes.c_short), ('y', ctypes.c_short), ('width', ctypes.c_ushort),
-                ('height', ctypes.c_ushort), ('xhot', ctypes.c_ushort), ('yhot', ctypes.c_ushort),
-                ('cursor_serial', ctypes.c_ulong), ('pixels', ctypes.POINTER(ctypes.c_ulong)),
-                ('atom', ctypes.c_ulong), ('name', ctypes.c_char_p)]
-
-
-X11 = ctypes.CDLL('libX11.so.6')
-X11.XOpenDisplay.restype = ctypes.c_void_p
-X11.XOpenDisplay.argtypes = [ctypes.c_char_p]
-X11.XCloseDisplay.argtypes = [ctypes.c_void_p]
-X11.XFree.argtypes = [ctypes.c_void_p]
-XFIXES = ctypes.CDLL('libXfixes.so.3')
-XFIXES.XFixesGetCursorImage.restype = ctypes.POINTER(XFixesCursorImage)
-XFIXES.XFixesGetCursorImage.argtypes = [ctypes.c_void_p]
 
 
 if __name__ == '__main__':
