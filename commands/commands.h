@@ -42,10 +42,13 @@ TsStatement *TsIdeCommandsCreate(uint16_t p_code);
 TsStatement *TsCommandsCreateConvert(uint16_t p_code);
 // choose, reset, domenu and resolve; null for any other code.
 TsStatement *TsCommandsCreateTools(uint16_t p_code);
-// flip, rotate and crop; null for any other code.
+// flip, rotate, crop and prepare; null for any other code.
 TsStatement *TsCommandsCreateImages(uint16_t p_code);
 // play and record; null for any other code.
 TsStatement *TsCommandsCreateMedia(uint16_t p_code);
+// prepare's clip forms (prepare [videoclip] clip ..., prepare video file),
+// read with the play command's words.
+TsStatement *TsCommandsCreatePrepareClip();
 // replace, undo and redo; null for any other code.
 TsStatement *TsCommandsCreateReplaceUndo(uint16_t p_code);
 

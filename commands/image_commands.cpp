@@ -177,7 +177,8 @@ private:
 };
 
 // "prepare image file path" and "prepare image chunk": the image decoded
-// ahead of its first draw.
+// ahead of its first draw. Any other form names a clip and is read by the
+// play command's words, which keeps it.
 class TsPrepareImage : public TsStatement
 {
 public:
@@ -185,13 +186,19 @@ public:
     {
         delete m_image;
         delete m_file;
+        delete m_clip;
     }
 
     Parse_status parse(TsScriptPoint &sp) override
     {
         initpoint(sp);
         if (!SkipWord(sp, "image") && !SkipWord(sp, "img"))
-            return Fail(sp, kTsParseErrorPrepareImage);
+        {
+            m_clip = TsCommandsCreatePrepareClip();
+            if (m_clip == nullptr)
+                return Fail(sp, kTsParseErrorPrepareImage);
+            return m_clip->parse(sp);
+        }
         if (SkipWord(sp, "file"))
         {
             if (sp.parseexp(false, true, m_file) != kParseStatusNormal)
@@ -208,6 +215,11 @@ public:
 
     void exec_ctxt(TsExecContext &ctxt) override
     {
+        if (m_clip != nullptr)
+        {
+            m_clip->exec_ctxt(ctxt);
+            return;
+        }
         if (m_file != nullptr)
         {
             TsAutoStringRef t_path;
@@ -228,6 +240,7 @@ public:
 private:
     TsChunk *m_image = nullptr;
     TsExpression *m_file = nullptr;
+    TsStatement *m_clip = nullptr;
 };
 
 } // namespace

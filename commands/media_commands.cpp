@@ -24,9 +24,12 @@ namespace
 // [url] clip [(of | on) stack] [looping]", then for a video clip [at
 // location] [options options], else [tempo tempo] [expression]; "play
 // video file". The optional words come in that order, each at most once.
+// The prepare command reads the same words: its video clip is loaded into
+// a hidden player in place of being played.
 class TsPlay : public TsStatement
 {
 public:
+    explicit TsPlay(bool p_prepare) : m_prepare(p_prepare) {}
     ~TsPlay() override
     {
         delete m_clip;
@@ -225,7 +228,7 @@ private:
     bool m_step_back = false;
     bool m_looping = false;
     bool m_background = false;
-    bool m_prepare = false;
+    bool m_prepare;
 };
 
 // "record pause", "record resume", "record [sound] [file] file".
@@ -277,8 +280,13 @@ TsStatement *TsCommandsCreateMedia(uint16_t p_code)
 {
     switch (p_code)
     {
-    case kTsStatementPlay: return new TsPlay;
+    case kTsStatementPlay: return new TsPlay(false);
     case kTsStatementRecord: return new TsRecord;
     default: return nullptr;
     }
+}
+
+TsStatement *TsCommandsCreatePrepareClip()
+{
+    return new TsPlay(true);
 }

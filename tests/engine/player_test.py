@@ -546,6 +546,35 @@ end check
         lines = project.lines()
         self.assertEqual(lines, ['before done 0', 'playing movie.avi 1 100,100', 'paused true', 'after done 0'])
 
+    def test_a_prepared_clip_waits_hidden_until_played(self):
+        # prepare videoclip loads the clip into a player that is there but
+        # not seen and does not advance; a later play videoclip of it shows
+        # it and starts it from where it waits. The video file form
+        # prepares the same way.
+        project = Project('clip_prepare', '''on openCard
+  prepare videoclip "movie.avi" at 100,100
+  put "prepared " & the number of players & " " & the visible of player 1 & " " & the loc of player 1
+  prepare video "other.avi"
+  put "other " & the number of players & " " & the visible of player "other.avi"
+  send "first" to me in 400 milliseconds
+end openCard
+on first
+  put "waited " & the currentTime of player "movie.avi" & " " & the visible of player "movie.avi"
+  play videoclip "movie.avi"
+  put "shown " & the visible of player "movie.avi" & " " & the number of players
+  send "second" to me in 400 milliseconds
+end first
+on second
+  put "moving " & (the currentTime of player "movie.avi" > 0)
+  put "still hidden " & the visible of player "other.avi" & " " & the currentTime of player "other.avi"
+  quit
+end second
+''')
+        make_movie(project.path('movie.avi'), seconds=3)
+        make_movie(project.path('other.avi'), seconds=3)
+        self.assertEqual(project.lines(), ['prepared 1 false 100,100', 'other 2 false', 'waited 0 false',
+                                           'shown true 2', 'moving true', 'still hidden false 0'])
+
     def test_a_temporary_player_goes_when_its_card_closes(self):
         # Going to another card while a clip plays closes its player, which
         # then leaves the first card for good: back there, no player.
