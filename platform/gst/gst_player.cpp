@@ -95,6 +95,10 @@ struct TsPlatformPlayerModulePlayer
     bool looping = false;
     std::vector<uint32_t> markers;
     uint32_t last_marker = kNoMarker;
+    // A seek asked from the main thread has not settled yet: until it has,
+    // the pipeline may still answer the old position, which must not move
+    // the markers back.
+    bool seeking = false;
     gint64 last_reported = -1;
     std::atomic<gint64> known_position{0};
     gint64 last_report_at = 0;
@@ -301,7 +305,9 @@ void ReachedEnd(Player *p_player, bool p_selection_end)
     }
     if (t_loop)
     {
-        Seek(p_player, t_restart, 1.0, false);
+        // Settled before the watcher reads the position again, so that the
+        // old one cannot report a marker passed before the restart.
+        Seek(p_player, t_restart, 1.0, true);
         gst_element_set_state(p_player->playbin, GST_STATE_PLAYING);
         return;
     }
@@ -363,7 +369,7 @@ void Watch(Player *p_player)
             p_player->wake.wait_for(t_guard, p_player->playing ? kPlayingTick : kIdleTick);
             if (p_player->quit)
                 break;
-            t_playing = p_player->playing && p_player->loaded;
+            t_playing = p_player->playing && p_player->loaded && !p_player->seeking;
         }
         GstMessage *t_message;
         while (t_bus != nullptr &&
@@ -699,10 +705,15 @@ void Start(Player *p_player, double p_rate)
         p_player->rate = p_rate;
         p_player->finished = false;
         p_player->playing = true;
+        p_player->seeking = t_seek;
         p_player->last_report_at = 0;
     }
     if (t_seek)
+    {
         Seek(p_player, t_to, p_rate, true);
+        std::lock_guard<std::mutex> t_guard(p_player->lock);
+        p_player->seeking = false;
+    }
     gst_element_set_state(p_player->playbin, GST_STATE_PLAYING);
     p_player->wake.notify_all();
 }
@@ -773,8 +784,11 @@ void SetProperty(Player *p_player, uint32_t p_property, const void *p_value)
             p_player->finished = false;
             PassMarkersBefore(p_player, ToTime(t_time));
             t_rate = p_player->playing ? p_player->rate : 1.0;
+            p_player->seeking = true;
         }
         Seek(p_player, ToTime(t_time), t_rate, true);
+        std::lock_guard<std::mutex> t_guard(p_player->lock);
+        p_player->seeking = false;
         break;
     }
     case kTsPlatformPlayerPropertyStartTime:
