@@ -13,7 +13,7 @@ engine's own clock what the scripts see: callbacks at their movie times,
 the time advancing at the play rate, looping and the selection. Bad input
 (missing file, a file that is not media, a truncated movie, a server that
 never answers, wild rates, garbage callbacks, a player deleted while it
-plays, SIGTERM while playing) must give the Parts' answers and no crash.
+plays, SIGTERM while playing) must give clear results and no crash.
 """
 import os
 import signal
