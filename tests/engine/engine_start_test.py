@@ -55,9 +55,10 @@ def place(name, capsule=None, embed=None):
     return engine
 
 
-def run(engine, *args, env=None):
-    """Runs [engine] headless; (exit status, stdout, stderr)."""
-    done = subprocess.run([engine, '-ui', *args], capture_output=True, timeout=TIME_LIMIT,
+def run(engine, *args, env=None, limit=TIME_LIMIT):
+    """Runs [engine] headless, for at most [limit] seconds; (exit status,
+    stdout, stderr)."""
+    done = subprocess.run([engine, '-ui', *args], capture_output=True, timeout=limit,
                           cwd=os.path.dirname(engine), env=env)
     return done.returncode, done.stdout.decode('utf-8', 'replace'), done.stderr.decode('utf-8', 'replace')
 
@@ -248,7 +249,9 @@ class RunningProjects(unittest.TestCase):
                   '  put "height" && the formattedHeight of field "f"\nend startUp\n')
         engine = place('long_layout', project('long_layout', '', [script]))
         env = dict(os.environ, TS_LONG_TEXT=text)
-        code, out, err = run(engine, env=env)
+        # The whole layout takes seconds, and several times as long in a
+        # sanitizer build.
+        code, out, err = run(engine, env=env, limit=10 * TIME_LIMIT)
         self.assertEqual((code, err), (0, ''))
         lines = out.splitlines()
         self.assertEqual((lines[0], len(lines)), ('laying out', 3))
