@@ -270,7 +270,9 @@ end startUp
                 process.kill()
                 process.wait()
         self.assertEqual((process.returncode, err.decode()), (128 + signal.SIGTERM, ''))
-        self.assertLess(took, 0.1)
+        # A sanitizer build also scans the heap for leaks on the way out,
+        # which takes longer once the media framework has grown it.
+        self.assertLess(took, 0.3 if 'ASAN_OPTIONS' in os.environ else 0.1)
 
     def test_without_the_media_module_nothing_plays(self):
         # A machine without GStreamer: the engine runs; the play command
