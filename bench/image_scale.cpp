@@ -4,27 +4,14 @@
 // and bicubic filters (the best of five in one Python process, through
 // Debian's /usr/bin/python3).
 
-#include "bench_check.h"
-#include "foundation/foundation.h"
-#include "images/scale.h"
+#include "bench/image_peer.h"
 
-#include <benchmark/benchmark.h>
-
-#include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <string>
-#include <unistd.h>
 
 namespace
 {
 
-struct EngineScope
-{
-    EngineScope() { BENCH_CHECK(TsInitialize()); }
-};
-EngineScope s_scope;
+ImageBenchScope s_scope;
 
 const char *const kTimePIL = R"PY(
 import sys, time
@@ -39,29 +26,9 @@ for _ in range(5):
 print(best)
 )PY";
 
-// A smooth 4000 × 3000 picture with some alpha.
-const TsImageBitmap *Picture()
-{
-    static TsImageBitmap *s_bitmap = nullptr;
-    if (s_bitmap == nullptr)
-    {
-        BENCH_CHECK(TsImageBitmapCreate(4000, 3000, s_bitmap));
-        for (uint32_t y = 0; y < 3000; y++)
-            for (uint32_t x = 0; x < 4000; x++)
-            {
-                uint32_t r = uint32_t(127.5 + 127.5 * std::sin(x * 0.011 + y * 0.003));
-                uint32_t g = uint32_t(127.5 + 127.5 * std::cos(y * 0.009 - x * 0.002));
-                uint32_t b = (x ^ y) & 0xFF;
-                s_bitmap->pixels[size_t(y) * 4000 + x] = 0xFF000000u | r << 16 | g << 8 | b;
-            }
-        TsImageBitmapCheckTransparency(s_bitmap);
-    }
-    return s_bitmap;
-}
-
 void Scale(benchmark::State &state, uint32_t p_quality, uint32_t p_width = 800, uint32_t p_height = 600)
 {
-    const TsImageBitmap *t_source = Picture();
+    const TsImageBitmap *t_source = BenchPicture();
     for (auto _ : state)
     {
         TsImageBitmap *t_scaled = nullptr;
@@ -107,22 +74,7 @@ BENCHMARK(BM_ScaleSplineColumns)->Unit(benchmark::kMillisecond);
 // PIL's best resize of five, reported as the iteration's time.
 void PILPeer(benchmark::State &state, const char *p_filter)
 {
-    static std::string s_script;
-    if (s_script.empty())
-    {
-        s_script = "/tmp/bench_image_scale_" + std::to_string(getpid()) + ".py";
-        std::ofstream(s_script) << kTimePIL;
-    }
-    std::string t_command = "/usr/bin/python3 " + s_script + " " + p_filter;
-    for (auto _ : state)
-    {
-        FILE *t_pipe = popen(t_command.c_str(), "r");
-        BENCH_CHECK(t_pipe != nullptr);
-        double t_seconds = 0;
-        BENCH_CHECK(fscanf(t_pipe, "%lf", &t_seconds) == 1);
-        pclose(t_pipe);
-        state.SetIterationTime(t_seconds);
-    }
+    TimePILPeer(state, kTimePIL, "image_scale", p_filter);
 }
 
 void BM_PILPeerNearest(benchmark::State &state)
