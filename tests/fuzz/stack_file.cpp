@@ -4,6 +4,8 @@
 // (byte-order marks, a script-only stack's header line). A home stack is
 // always loaded, so registration by name runs too. Every stack the input
 // makes is freed again.
+// Seeds: seeds/stack_file/ (a saved stack holding a button, a field, a
+// player, an audio clip and a video clip).
 
 #include "fuzz_support.h"
 
