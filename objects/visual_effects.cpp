@@ -110,10 +110,10 @@ double ClockNow(void *)
 bool ClockWaitUntil(void *, double p_time)
 {
     double t_remaining = p_time - TsS_time();
-    if (t_remaining <= 0 || Tswaithook == nullptr)
+    if (t_remaining <= 0 || Tsscripthooks.wait == nullptr)
         return false;
     // No messages are dispatched; any event ends the wait early.
-    return Tswaithook(t_remaining, false, true);
+    return Tsscripthooks.wait(t_remaining, false, true);
 }
 
 // The effect rate while the screen interface has not said it.

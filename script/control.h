@@ -75,7 +75,7 @@ struct TsHandlerCallCache;
 // are the checks below: each loop pass and call looks.)
 inline bool TsControlAbortKeyIsDown()
 {
-    return Tsabortkeyhook != nullptr && Tsabortkeyhook();
+    return Tsscripthooks.abort_key != nullptr && Tsscripthooks.abort_key();
 }
 // A SIGTERM is answered where the abort key is checked, since a long or
 // endless run never reaches the main loop's turn: the engine's shut-down
