@@ -222,7 +222,7 @@ struct TsHcBuilder
     {
         TsColor t_white = {0xFFFFFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0};
         TsStringRef t_no_name = nullptr;
-        (void)p_object->setcolors(1, 1, &t_white, &t_no_name);
+        (void)p_object->setcolors(1, 1, &t_white, &t_no_name); // without memory the object keeps its default colours
     }
     bool common(TsControl *p_control, const TsHcpart &p_part)
     {
@@ -821,6 +821,8 @@ void TsHcOpenImportStatus(TsStack *p_imported, TsStringRef p_log)
     if (t_status == nullptr)
         return;
     TsRectangle t_rect = t_default->getrect();
+    // Both are shown for the user only: the import is done whether or not
+    // they open.
     if (p_imported->getopencount() == 0)
         (void)p_imported->openrect(p_imported->getrect(), kTsStackModeDefault, nullptr, 0, 0);
     (void)t_status->openrect(t_rect, kTsStackModeModeless, nullptr, 0, 0);

@@ -28,6 +28,7 @@ void TsHcLog(TsStringRef x_log, const char *p_format, ...)
         t_length = int(sizeof(t_line) - 1);
     if (TsStringGetLength(x_log) != 0 && !TsStringAppendChar(x_log, '\n'))
         return;
+    // The log is best effort: a line without memory is left out.
     (void)TsStringAppendNativeChars(x_log, reinterpret_cast<const char_t *>(t_line), uindex_t(t_length));
 }
 
