@@ -17,9 +17,9 @@
 #include "platform/screen_dc.h"
 #include "startup/interface_globals.h"
 #include "tests/support/dispatched_stack.h"
+#include "tests/support/native_theme.h"
 #include "tests/support/stack_window.h"
 #include "tests/support/xvfb_gtk.h"
-#include "tests/support/native_theme.h"
 
 #include <gtest/gtest.h>
 
