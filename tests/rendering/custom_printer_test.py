@@ -245,6 +245,17 @@ class CustomPrinter(unittest.TestCase):
                     self.assertIn('AbortDocument', log)
                 self.assertEqual(log[-1:], ['Destroy'])
 
+    def test_where_printing_is_barred_the_plugin_is_not_asked(self):
+        # A project allowed the disk alone may not print: the error says so,
+        # and no device of the plug-in was made.
+        body = ('  set the securityPermissions to "disk"\n'
+                '  try\n    open printing to pdf "OUT/barred.pdf"\n    put "opened"\n'
+                '  catch tError\n    put "error " & item 1 of line 1 of tError\n  end try\n')
+        done, folder = run('barred', body, 'recording')
+        self.assertEqual(done.stdout.decode(), 'error 684\n', done.stderr.decode())
+        self.assertEqual(calls(folder), [])
+        self.assertFalse(os.path.exists(os.path.join(folder, 'barred.pdf')))
+
     def test_without_a_plugin_of_this_interface_no_printer_is_made(self):
         body = ('  repeat 2 times\n'
                 '    try\n      open printing to pdf "OUT/none.pdf"\n      put "opened"\n'
