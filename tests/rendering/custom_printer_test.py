@@ -18,6 +18,7 @@ import re
 import shutil
 import subprocess
 import sys
+import unicodedata
 import unittest
 
 ENGINE, MAKE_STACK, TOOLS, FAKES, WORK = sys.argv[1:6]
@@ -68,10 +69,11 @@ def run(name, body, plugin='real', env=None):
 
 
 def calls(folder):
+    """The stand-in's log lines (UTF-8)."""
     path = os.path.join(folder, 'calls.log')
     if not os.path.exists(path):
         return []
-    with open(path) as source:
+    with open(path, encoding='utf-8') as source:
         return source.read().splitlines()
 
 
@@ -203,6 +205,26 @@ class CustomPrinter(unittest.TestCase):
         # Links made by the script keep their kind, unchanged by the card's place.
         self.assertIn('CreateLink https://example.org/x type=2 rect=20.0,20.0,100.0,40.0', log)
         self.assertIn('CreateLink top type=1 rect=20.0,50.0,100.0,70.0', log)
+
+    def test_text_of_both_directions_and_a_combining_mark_stays_text(self):
+        # Runs of one direction in visual order, each with its text: a
+        # combining mark joins its letter's cluster; the right-to-left word
+        # is text in the file too.
+        body = ('  create field "words"\n  set the rect of field "words" to 20,20,300,70\n'
+                '  put "abc " & numToCodepoint(1513) & numToCodepoint(1500) & numToCodepoint(1493) & numToCodepoint(1501) & " e" '
+                '& numToCodepoint(769) & "f" into field "words"\n'
+                '  open printing to pdf "OUT/both.pdf"\n  print this card\n  close printing\n  put "closed:" & the result\n')
+        done, folder = run('both-recorded', body, 'recording')
+        self.assertEqual(done.stdout.decode(), 'closed:\n', done.stderr.decode())
+        runs = [re.sub(r' glyphs=\d+| size=\d+', '', line.split(' font=')[0]) for line in calls(folder) if line.startswith('DrawGlyphs')]
+        self.assertEqual(runs, ['DrawGlyphs text=abc  clusters=sound',
+                                'DrawGlyphs text=\u05e9\u05dc\u05d5\u05dd clusters=sound',
+                                'DrawGlyphs text= e\u0301f clusters=sound'])
+        done, folder = run('both', body)
+        self.assertEqual(done.stdout.decode(), 'closed:\n', done.stderr.decode())
+        text = unicodedata.normalize('NFC', tool('pdftotext', os.path.join(folder, 'both.pdf'), '-'))
+        for word in ('abc', '\u05e9\u05dc\u05d5\u05dd', '\u00e9f'):
+            self.assertIn(word, text)
 
     def test_an_ink_with_a_blend_mode_and_a_compressed_image_are_offered(self):
         png = os.path.join(WORK, 'offered.png')
