@@ -267,6 +267,47 @@ class CustomPrinter(unittest.TestCase):
                     self.assertIn('AbortDocument', log)
                 self.assertEqual(log[-1:], ['Destroy'])
 
+    def test_the_plugin_is_looked_for_once(self):
+        # Put in place after a first attempt found none, the plug-in is not
+        # looked for again by the same run.
+        plugin = os.path.join(os.path.dirname(ENGINE), 'zotpdfprinter.so')
+        attempt = ('  try\n    open printing to pdf "OUT/late.pdf"\n    put "opened"\n    close printing\n'
+                   '  catch tError\n    put "error " & item 1 of line 1 of tError\n  end try\n')
+        body = attempt + '  get shell("cp %s OUT/zotpdfprinter.so")\n' % plugin + attempt
+        done, folder = run('late', body, None)
+        self.assertEqual(done.stdout.decode(), 'error 709\nerror 709\n', done.stderr.decode())
+        self.assertTrue(os.path.exists(os.path.join(folder, 'zotpdfprinter.so')))
+        # A run that finds it there prints.
+        done, folder = run('early', attempt, 'real')
+        self.assertEqual(done.stdout.decode(), 'opened\n', done.stderr.decode())
+        self.assertTrue(os.path.exists(os.path.join(folder, 'late.pdf')))
+
+    def test_a_tiled_pattern_is_handed_over_as_its_tile(self):
+        png = os.path.join(WORK, 'tile.png')
+        subprocess.run(['/usr/bin/python3', '-c', 'import sys\nfrom PIL import Image\n'
+                        'im = Image.new("RGB", (8, 8), (250, 200, 0))\n'
+                        'im.save(sys.argv[1])', png], check=True, timeout=TIME_LIMIT)
+        body = ('  create image "tile"\n  set the text of image "tile" to url ("binfile:%s")\n'
+                '  hide image "tile"\n'
+                '  create graphic "tiled"\n  set the style of graphic "tiled" to "rectangle"\n'
+                '  set the filled of graphic "tiled" to true\n  set the lineSize of graphic "tiled" to 0\n'
+                '  set the rect of graphic "tiled" to 40,40,140,120\n'
+                '  set the backPattern of graphic "tiled" to the id of image "tile"\n'
+                '  open printing to pdf "OUT/tiled.pdf"\n  print this card\n  close printing\n  put "closed:" & the result\n' % png)
+        done, folder = run('tiled-recorded', body, 'recording')
+        self.assertEqual(done.stdout.decode(), 'closed:\n', done.stderr.decode())
+        fills = [line for line in calls(folder) if 'paint=pattern' in line]
+        self.assertEqual(fills, ['FillPath evenodd=0 paint=pattern(1,8x8) bounds=112.00,112.00,212.00,192.00'], calls(folder))
+        # Through the plug-in the tile's colour fills the rectangle.
+        done, folder = run('tiled', body)
+        self.assertEqual(done.stdout.decode(), 'closed:\n', done.stderr.decode())
+        subprocess.run(['pdftoppm', '-r', '72', '-png', '-singlefile', os.path.join(folder, 'tiled.pdf'), os.path.join(folder, 'page')],
+                       check=True, timeout=TIME_LIMIT)
+        colour = subprocess.run(['/usr/bin/python3', '-c', 'import sys\nfrom PIL import Image\n'
+                                 'print(*Image.open(sys.argv[1]).convert("RGB").getpixel((150, 150)))',
+                                 os.path.join(folder, 'page.png')], capture_output=True, text=True, timeout=TIME_LIMIT).stdout
+        self.assertEqual(colour.split(), ['250', '200', '0'])
+
     def test_where_printing_is_barred_the_plugin_is_not_asked(self):
         # A project allowed the disk alone may not print: the error says so,
         # and no device of the plug-in was made.
