@@ -801,13 +801,16 @@ private:
         auto t_found = m_fonts.find(t_key);
         if (t_found != m_fonts.end())
             return t_found->second;
-        if (m_freetype == nullptr && FT_Init_FreeType(&m_freetype) != 0)
+        // One FreeType library for the process: Cairo's font caches may
+        // keep a face past the document it was loaded for.
+        static FT_Library s_freetype = nullptr;
+        if (s_freetype == nullptr && FT_Init_FreeType(&s_freetype) != 0)
         {
-            m_freetype = nullptr;
+            s_freetype = nullptr;
             return nullptr;
         }
         FT_Face t_face = nullptr;
-        if (p_font.face_index > 0xFFFF || FT_New_Face(m_freetype, p_font.file, FT_Long(p_font.face_index), &t_face) != 0)
+        if (p_font.face_index > 0xFFFF || FT_New_Face(s_freetype, p_font.file, FT_Long(p_font.face_index), &t_face) != 0)
             return nullptr;
         cairo_font_face_t *t_cairo_face = cairo_ft_font_face_create_for_ft_face(t_face, FT_LOAD_NO_HINTING);
         static const cairo_user_data_key_t s_key = {};
@@ -830,7 +833,7 @@ private:
             cairo_font_face_destroy(t_entry.second);
         m_fonts.clear();
         // The faces go with Cairo's last reference to them, which its font
-        // caches may keep a while: the library stays for the process.
+        // caches may keep a while.
     }
 
     DocumentFile m_file;
@@ -842,7 +845,6 @@ private:
     std::vector<double> m_group_opacity;
     std::vector<int> m_outline; // the last outline entry of each depth
     std::map<std::pair<std::string, uint32_t>, cairo_font_face_t *> m_fonts;
-    FT_Library m_freetype = nullptr;
     const char *m_error = nullptr; // static text, or null
 };
 
