@@ -647,6 +647,50 @@ end check
         lines = project.lines()
         self.assertEqual(lines, ['before done 0', 'playing movie.avi 1 100,100', 'paused true', 'after done 0'])
 
+    def test_play_videoclip_takes_looping_a_location_and_options(self):
+        # looping, at and options come after the clip in that order: the
+        # clip player is centred at the location (a 64 by 48 movie at 60,50
+        # spans 28,26 to 92,74), loops past its one second, and the options
+        # text is read and kept to no effect. Without at, the player is
+        # centred on the card. A location that is no point, options that do
+        # not evaluate, and at or options without their expression are
+        # refused with their errors.
+        project = Project('clip_options', '''on openCard
+  set the rect of this stack to 100,100,300,260
+  play videoclip "movie.avi" looping at 60,50 options "no such option" & return & "loop=false"
+  put "first " & the rect of player 1 & " " & the looping of player 1
+  play videoclip "other.avi"
+  put "other " & the loc of player "other.avi" & " " & the looping of player "other.avi"
+  try
+    play videoclip "third.avi" at "here"
+  catch tError
+    put "at " & item 1 of line 1 of tError
+  end try
+  try
+    play videoclip "third.avi" options 1 + "one"
+  catch tError
+    put "options " & item 1 of line 2 of tError
+  end try
+  put "players " & the number of players
+  create button "b"
+  set the script of button "b" to "on t" & return & "play videoclip 1 looping at" & return & "end t"
+  put "parse at " & item 1 of line 2 of the result
+  set the script of button "b" to "on t" & return & "play videoclip 1 at 1,1 options" & return & "end t"
+  put "parse options " & item 1 of line 2 of the result
+  send "check" to me in 1600 milliseconds
+end openCard
+on check
+  put "after " & the movie & " " & (the currentTime of player "movie.avi" < 1000)
+  quit
+end check
+''')
+        make_movie(project.path('movie.avi'), seconds=1)
+        make_movie(project.path('other.avi'), seconds=1)
+        make_movie(project.path('third.avi'), seconds=1)
+        self.assertEqual(project.lines(), ['first 28,26,92,74 true', 'other 100,80 false', 'at 392', 'options 393',
+                                           'players 2', 'parse at 275', 'parse options 276',
+                                           'after movie.avi true'])
+
     def test_a_prepared_clip_waits_hidden_until_played(self):
         # prepare videoclip loads the clip into a player that is there but
         # not seen and does not advance; a later play videoclip of it shows
