@@ -375,6 +375,37 @@ end openCard
         self.assertEqual(beside, (255, 255, 255))
         self.assertEqual(pixels(project.path('card.png'), [(52, 54)]), [(255, 255, 255)])
 
+    def test_a_movie_without_a_panorama_keeps_no_view_and_draws_no_badge(self):
+        # A movie that is no panorama: its node, pan, tilt and zoom take a
+        # value and read 0, its constraints are all 0, and the badge, shown
+        # or not, draws nothing over the frame.
+        project = Project('view', '''on openCard
+  set the backgroundColor of this card to "255,255,255"
+  create player "P"
+  set the showBorder of player "P" to false
+  set the lockLocation of player "P" to true
+  set the rect of player "P" to 20,30,84,78
+  set the filename of player "P" to "movie.avi"
+  set the currentNode of player "P" to 3
+  set the pan of player "P" to 30
+  set the tilt of player "P" to -10.5
+  set the zoom of player "P" to 2
+  put "view " & the currentNode of player "P" && the pan of player "P" && the tilt of player "P" && the zoom of player "P"
+  put "constraints " & the constraints of player "P"
+  put "types " & the mediaTypes of player "P"
+  export snapshot from card 1 to file "plain.png"
+  set the showBadge of player "P" to true
+  put "badge " & the showBadge of player "P"
+  export snapshot from card 1 to file "badge.png"
+  quit
+end openCard
+''')
+        make_movie(project.path('movie.avi'))
+        self.assertEqual(project.lines(), ['view 0 0 0 0', 'constraints 0.000000,0.000000', '0.000000,0.000000',
+                                           '0.000000,0.000000', 'types video', 'badge true'])
+        corners = [(20, 30), (83, 30), (20, 77), (83, 77), (52, 54), (24, 73), (79, 73)]
+        self.assertEqual(pixels(project.path('plain.png'), corners), pixels(project.path('badge.png'), corners))
+
     def test_the_frame_is_drawn_into_the_players_rectangle(self):
         # A red movie in a player at 20,30 on a white card: the snapshot of
         # the card is red inside it and white beside it; with the controller
