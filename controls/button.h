@@ -10,6 +10,7 @@
 #include "objects/object_value_types.h"
 
 class TsCdata;
+class TsControlLook;
 class TsField;
 class TsFont;
 class TsImage;
@@ -189,10 +190,9 @@ public:
     // The image [p_image] the button shows changed (the button is redrawn)
     // or is going ([p_deleting]: forgotten); whether to stay registered.
     bool imagechanged(TsObject *p_image, bool p_deleting);
-    // A combo box's frame and arrow over [T], through the theme when it
-    // draws combo boxes, else in the look's own way; [x_clip] becomes the
-    // text area left of the arrow, where the label goes.
-    void drawcombo(TsContext *p_context, const TsRectangle &T, TsRectangle &x_clip);
+    // Asks for the native default button's next pulse: it is drawn again
+    // in 80 milliseconds, one timer at a time (button_draw.cpp).
+    void queuedefaultpulse();
     // Forgets the image shown.
     void forgeticon();
     // Draws [p_image]'s current frame centred on ([p_x], [p_y]) with its
@@ -547,11 +547,24 @@ private:
     // arrow area.
     void drawlabels(TsContext *p_context, const TsRectangle &T, TsStringRef p_label, int16_t p_offset, bool p_cr,
                     bool p_engraved, TsImage *p_icon, bool &r_icon_drawn, const TsRectangle &p_clip);
-    // The check-box and radio indicators at the left of [T]; [p_armed_fill]
-    // marks an armed menu item's white mark. The cascade arrow at its right.
-    void drawcheck(TsContext *p_context, const TsRectangle &T, bool p_armed_fill);
-    void drawradio(TsContext *p_context, const TsRectangle &T, bool p_armed_fill);
-    void drawcascade(TsContext *p_context, const TsRectangle &T);
+    // The steps of a draw (button_draw.cpp), sharing what DrawState holds.
+    struct DrawState;
+    // Blend level, ink and the button's layer; false when the layer with
+    // its bitmap effects cannot be made, [x_dirty] then the layer's clip.
+    bool beginlayer(TsContext *p_context, TsRectangle &x_dirty, bool p_isoffscreen, bool p_isexternal);
+    DrawState getdrawstate();
+    // The fill of each style and state, or the stack's metal background.
+    void drawfill(TsContext *p_context, const TsRectangle &p_dirty, const DrawState &p_state);
+    // The frame by style through [p_look]; false when a combo box's entry
+    // drew and nothing more is drawn.
+    bool drawframeofstyle(TsContext *p_context, const TsControlLook &p_look, const TsRectangle &p_dirty,
+                          DrawState &x_state);
+    // The label's colour, the icons, the label lines and the check-box or
+    // radio indicator.
+    void drawcontent(TsContext *p_context, const TsControlLook &p_look, const DrawState &p_state);
+    // An icon with gravity [p_gravity] placed in the content area less the
+    // border.
+    void drawiconinbox(TsContext *p_context, TsImage *p_icon, uint8_t p_gravity);
     // The end of the button's drawing: its layer ends, unless drawn into
     // another, and a selected button shows its handles.
     void endlayer(TsContext *p_context, bool p_isoffscreen);
@@ -559,9 +572,6 @@ private:
     // (button_tabs.cpp); in the Motif and Windows 95 looks [T] becomes the
     // pane.
     void drawtabs(TsContext *p_context, TsRectangle &T);
-    // The push-button bevel over [R]: the theme's push or bevel button when
-    // it has one, else the engine Macintosh look's.
-    void drawstandardbutton(TsContext *p_context, const TsRectangle &R);
     void drawlabelline(TsContext *p_context, TsFont *p_font, int32_t p_x, int32_t p_y, int32_t p_width,
                        const TsRectangle &T, TsStringRef p_text, TsRange p_range, uint32_t p_mnemonic);
     IO_stat readstring(TsSystemFileHandle *p_handle, uint32_t p_version, TsStringRef &r_string);

@@ -972,10 +972,11 @@ public:
     void view_surface_redrawwindow(TsStackSurface *p_surface, TsGRegionRef p_region);
     // Renders the stack into [p_context] over [p_rect]: window coordinates
     // (view_render), stack coordinates (render), card coordinates (the
-    // drawing-context form, which draws the current card).
+    // drawing-context form, which draws the current card; a stack that
+    // draws its own content in place of cards overrides it).
     void view_render(TsGContextRef p_context, const TsRectangle &p_rect);
     void render(TsGContextRef p_context, const TsRectangle &p_rect);
-    void render(TsContext *p_context, const TsRectangle &p_rect);
+    virtual void render(TsContext *p_context, const TsRectangle &p_rect);
 
 private:
     // Frees the tile cache and the pending region (the destructor).

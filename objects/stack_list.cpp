@@ -415,10 +415,10 @@ void TsStacklist::restartidle()
         {
             if (t_object == nullptr)
                 continue;
-            if (Tscancelmessageshook != nullptr)
-                Tscancelmessageshook(t_object, TsM_idle);
-            if (Tsscheduleidlehook != nullptr)
-                Tsscheduleidlehook(t_object);
+            if (Tsscripthooks.cancel_messages != nullptr)
+                Tsscripthooks.cancel_messages(t_object, TsM_idle);
+            if (Tsscripthooks.schedule_idle != nullptr)
+                Tsscripthooks.schedule_idle(t_object);
         }
         t_node = t_node->next();
     } while (t_node != m_stacks);

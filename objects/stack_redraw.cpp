@@ -74,6 +74,7 @@ void TsStack::view_dirty_rect(const TsRectangle &p_rect)
     }
     if (m_view_dirty != nullptr &&
         !TsGRegionAddRect(m_view_dirty, TsGIntegerRectangle{t_rect.x, t_rect.y, t_rect.width, t_rect.height}))
+        // A single rectangle needs no memory, so this cannot fail.
         (void)TsGRegionSetRect(m_view_dirty, TsGIntegerRectangle{0, 0, t_view.width, t_view.height});
     m_view_need_redraw = true;
     TsRedrawScheduleUpdateForStack(this);
@@ -110,7 +111,7 @@ void TsStack::dirtyall()
 void TsStack::view_reset_updates()
 {
     if (m_view_dirty != nullptr)
-        (void)TsGRegionSetEmpty(m_view_dirty);
+        (void)TsGRegionSetEmpty(m_view_dirty); // clearing a region cannot fail
     m_view_need_redraw = false;
 }
 
@@ -144,7 +145,7 @@ void TsStack::view_apply_updates()
         // Only the pending region is drawn again.
         if (Tsstackwindowhooks.invalidate != nullptr && m_open_count != 0 && (m_flags & kTsObjectFlagVisible) != 0)
             Tsstackwindowhooks.invalidate(getwindow(), m_view_dirty);
-        (void)TsGRegionSetEmpty(m_view_dirty);
+        (void)TsGRegionSetEmpty(m_view_dirty); // clearing a region cannot fail
     }
 }
 
@@ -208,6 +209,7 @@ void TsStack::view_setcompositortype(TsTileCacheCompositorType p_type)
             else
                 view_updatetilecacheviewport();
         }
+        // The view's setter has no failure to give: the compositor is configured again at the next activation.
         if (m_view_tilecache != nullptr)
             (void)TsTileCacheSetCompositor(m_view_tilecache, p_type);
     }
@@ -293,6 +295,7 @@ void TsStack::view_updatetilecache()
 
 void TsStack::view_activatetilecache()
 {
+    // A compositor that cannot be configured is tried again at the next activation.
     if (m_view_tilecache != nullptr)
         (void)TsTileCacheActivate(m_view_tilecache);
 }

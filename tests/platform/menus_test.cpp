@@ -8,6 +8,7 @@
 // tested with the controls and in windows.
 
 #include "../objects/stack_support.h"
+#include "tests/support/dispatched_stack.h"
 
 #include "controls/button.h"
 #include "tests/support/native_theme.h"
@@ -349,18 +350,9 @@ protected:
         TsPlatformSetHandlers(&t_handlers);
         Tsstacklistactivatehook = TsButtonActivateFromKey;
 
-        m_dispatch = new RecordingDispatch;
-        Tsdispatcher = m_dispatch;
-        Tsstacks = new TsStacklist;
-        m_stack = new TsStack;
-        m_stack->setparent(m_dispatch);
-        m_stack->setname_cstring("main");
-        m_stack->setrectangle(TsRectangle{100, 100, 400, 300});
-        Tsdefaultstackptr = m_stack;
-        m_card = new TsCard;
-        m_card->setid(m_stack->newid());
-        m_card->resize(400, 300);
-        m_stack->appendcard(m_card);
+        m_world.Create(TsRectangle{100, 100, 400, 300});
+        m_stack = m_world.Stack();
+        m_card = m_world.Card();
         SetScriptText(m_card, "on iconMenuPick p\nnote \"icon pick\" && p\nend iconMenuPick\n"
                               "on iconMenuOpening\nnote \"icon opening\"\nend iconMenuOpening\n");
     }
@@ -372,16 +364,9 @@ protected:
         Tsmenubar = Tsdefaultmenubar = nullptr;
         TsPlatformSetHandlers(nullptr);
         Tsstacklistactivatehook = nullptr;
-        m_stack->destroy();
-        delete Tsstacks;
-        Tsstacks = nullptr;
-        Tsdispatcher = nullptr;
-        delete m_dispatch;
-        TsObjectFreeDeleted();
+        m_world.Destroy();
         Tsscreen = m_saved_screen;
         delete m_screen;
-        Tsdefaultstackptr = nullptr;
-        Tserrorptr = nullptr;
         Tsmodifierstate = 0;
         Tsbuttonstate = 0;
         ASSERT_TRUE(TsPlatformSetBackend(nullptr));
@@ -437,7 +422,7 @@ protected:
 
     TsUIDC *m_saved_screen = nullptr;
     TsScreenDC *m_screen = nullptr;
-    RecordingDispatch *m_dispatch = nullptr;
+    test_support::DispatchedStack m_world;
     TsStack *m_stack = nullptr;
     TsCard *m_card = nullptr;
 };
