@@ -12,6 +12,7 @@
 #include "objects/look_painter.h"
 
 class TsButton;
+class TsScrollbar;
 
 class TsControlLook : public TsLookPainter
 {
@@ -127,6 +128,25 @@ public:
     // The pane below the row when the look draws it after the tabs; in the
     // Motif and Windows 95 looks [x_T] becomes the pane.
     virtual void drawtabpane(TsButton &p_button, TsContext *p_context, const TabRow &p_row, TsRectangle &x_T) const = 0;
+
+    // [SECTION] Scrollbar parts, as the engine's looks draw a scrollbar a
+    // theme does not
+
+    // How far the inside of the bar lies within its edge.
+    virtual int32_t getscrollbarinset(TsScrollbar &p_scrollbar) const = 0;
+    // The track inside [I], the bar's inside.
+    virtual void drawscrollbartrack(TsScrollbar &p_scrollbar, TsContext *p_context, const TsRectangle &I) const = 0;
+    // A scroll bar's two arrows at the ends of [I].
+    virtual void drawscrollbararrows(TsScrollbar &p_scrollbar, TsContext *p_context, const TsRectangle &I) const = 0;
+    // A progress bar's fill of [p_bar] up to [p_end].
+    virtual void drawprogressbar(TsScrollbar &p_scrollbar, TsContext *p_context, const TsRectangle &p_bar,
+                                 int32_t p_end) const = 0;
+    // The thumb [T] of a scroll bar or scale on the bar [B] (a horizontal
+    // scale's pointer and ticks), with the printed value.
+    virtual void drawscrollbarthumb(TsScrollbar &p_scrollbar, TsContext *p_context, const TsRectangle &B,
+                                    TsRectangle T) const = 0;
+    // The border round the bar [B], when shown.
+    virtual void drawscrollbarborder(TsScrollbar &p_scrollbar, TsContext *p_context, const TsRectangle &B) const = 0;
 };
 
 // The painter controls draw with now: the widget theme's while one is

@@ -2,7 +2,7 @@
 // (the forms every look shares, and what a look without one of its own
 // draws), Motif, the engine Macintosh look and Windows 95. Private to the
 // controls library; their parts are defined by piece (button_look.cpp,
-// tab_look.cpp).
+// tab_look.cpp, scrollbar_look.cpp).
 
 #ifndef TS_CONTROLS_CONTROL_LOOK_ENGINE_H
 #define TS_CONTROLS_CONTROL_LOOK_ENGINE_H
@@ -32,6 +32,16 @@ public:
     void drawtablabel(TsButton &p_button, TsContext *p_context, int32_t p_x, int32_t p_y, TsStringRef p_text,
                       bool p_disabled, bool p_white) const override;
     void drawtabpane(TsButton &p_button, TsContext *p_context, const TabRow &p_row, TsRectangle &x_T) const override;
+    // The scrollbar parts of a look without one of its own
+    // (scrollbar_look.cpp).
+    int32_t getscrollbarinset(TsScrollbar &p_scrollbar) const override;
+    void drawscrollbartrack(TsScrollbar &p_scrollbar, TsContext *p_context, const TsRectangle &I) const override;
+    void drawscrollbararrows(TsScrollbar &p_scrollbar, TsContext *p_context, const TsRectangle &I) const override;
+    void drawprogressbar(TsScrollbar &p_scrollbar, TsContext *p_context, const TsRectangle &p_bar,
+                         int32_t p_end) const override;
+    void drawscrollbarthumb(TsScrollbar &p_scrollbar, TsContext *p_context, const TsRectangle &B,
+                            TsRectangle T) const override;
+    void drawscrollbarborder(TsScrollbar &p_scrollbar, TsContext *p_context, const TsRectangle &B) const override;
 };
 
 class TsMotifControlLook final : public TsEngineControlLook
@@ -50,6 +60,9 @@ public:
     void loaddisabledlabel(TsButton &p_button, TsContext *p_context) const override;
     void drawtablabel(TsButton &p_button, TsContext *p_context, int32_t p_x, int32_t p_y, TsStringRef p_text,
                       bool p_disabled, bool p_white) const override;
+    void drawscrollbartrack(TsScrollbar &p_scrollbar, TsContext *p_context, const TsRectangle &I) const override;
+    void drawscrollbarthumb(TsScrollbar &p_scrollbar, TsContext *p_context, const TsRectangle &B,
+                            TsRectangle T) const override;
 };
 
 class TsMacintoshControlLook final : public TsEngineControlLook
@@ -69,6 +82,14 @@ public:
     void drawtablabel(TsButton &p_button, TsContext *p_context, int32_t p_x, int32_t p_y, TsStringRef p_text,
                       bool p_disabled, bool p_white) const override;
     void drawtabpane(TsButton &p_button, TsContext *p_context, const TabRow &p_row, TsRectangle &x_T) const override;
+    int32_t getscrollbarinset(TsScrollbar &p_scrollbar) const override;
+    void drawscrollbartrack(TsScrollbar &p_scrollbar, TsContext *p_context, const TsRectangle &I) const override;
+    void drawscrollbararrows(TsScrollbar &p_scrollbar, TsContext *p_context, const TsRectangle &I) const override;
+    void drawprogressbar(TsScrollbar &p_scrollbar, TsContext *p_context, const TsRectangle &p_bar,
+                         int32_t p_end) const override;
+    void drawscrollbarthumb(TsScrollbar &p_scrollbar, TsContext *p_context, const TsRectangle &B,
+                            TsRectangle T) const override;
+    void drawscrollbarborder(TsScrollbar &p_scrollbar, TsContext *p_context, const TsRectangle &B) const override;
 };
 
 class TsWindows95ControlLook final : public TsEngineControlLook
@@ -81,6 +102,8 @@ public:
     void drawcombo(TsButton &p_button, TsContext *p_context, const TsRectangle &T, TsRectangle &x_clip) const override;
     void drawcheckmark(TsButton &p_button, TsContext *p_context, const TsRectangle &T, bool p_armed_fill) const override;
     void drawradiomark(TsButton &p_button, TsContext *p_context, const TsRectangle &T, bool p_armed_fill) const override;
+    void drawscrollbartrack(TsScrollbar &p_scrollbar, TsContext *p_context, const TsRectangle &I) const override;
+    void drawscrollbarborder(TsScrollbar &p_scrollbar, TsContext *p_context, const TsRectangle &B) const override;
 };
 
 // The engine painter of look [p_look]; a look without one of its own gets

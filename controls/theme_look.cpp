@@ -59,6 +59,36 @@ public:
             TsEngineControlLookGet(Tslook).drawtabpane(p_button, p_context, p_row, x_T);
     }
 
+    // A scrollbar reaches these only when the theme does not draw its
+    // widget: the family look draws it, the engine Macintosh look's forms
+    // included.
+    int32_t getscrollbarinset(TsScrollbar &p_scrollbar) const override
+    {
+        return TsEngineControlLookGet(Tslook).getscrollbarinset(p_scrollbar);
+    }
+    void drawscrollbartrack(TsScrollbar &p_scrollbar, TsContext *p_context, const TsRectangle &I) const override
+    {
+        TsEngineControlLookGet(Tslook).drawscrollbartrack(p_scrollbar, p_context, I);
+    }
+    void drawscrollbararrows(TsScrollbar &p_scrollbar, TsContext *p_context, const TsRectangle &I) const override
+    {
+        TsEngineControlLookGet(Tslook).drawscrollbararrows(p_scrollbar, p_context, I);
+    }
+    void drawprogressbar(TsScrollbar &p_scrollbar, TsContext *p_context, const TsRectangle &p_bar,
+                         int32_t p_end) const override
+    {
+        TsEngineControlLookGet(Tslook).drawprogressbar(p_scrollbar, p_context, p_bar, p_end);
+    }
+    void drawscrollbarthumb(TsScrollbar &p_scrollbar, TsContext *p_context, const TsRectangle &B,
+                            TsRectangle T) const override
+    {
+        TsEngineControlLookGet(Tslook).drawscrollbarthumb(p_scrollbar, p_context, B, T);
+    }
+    void drawscrollbarborder(TsScrollbar &p_scrollbar, TsContext *p_context, const TsRectangle &B) const override
+    {
+        TsEngineControlLookGet(Tslook).drawscrollbarborder(p_scrollbar, p_context, B);
+    }
+
 private:
     static bool drawstabs()
     {
