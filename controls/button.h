@@ -288,6 +288,11 @@ public:
     // The named menu closed by a press outside it (or its window taken
     // away): "mouseRelease" as a release on no item sends it.
     void namedmenucancelled();
+    // A pick [p_pick] of line [p_line] taken from the open menu: the menu
+    // history, an option or combo-box menu's label, and "menuPick" (with
+    // "mouseUp" for mouse button [p_which] when passed), for a cascade's
+    // item the path posted to the owner.
+    void takepick(TsStringRef p_pick, uint16_t p_line, uint16_t p_which);
     // Whether the press being handled closed this pulldown's held menu (a
     // second click on it): the press is then the button's, pressed, and
     // opens nothing.
@@ -310,6 +315,38 @@ public:
     // The named menu stack [p_stack] goes away.
     void removelink(TsObject *p_stack) override;
     TsObject *getmenustack() const { return m_menu_stack; }
+    // [SECTION] Menus built from the menu text (button_menu_build.cpp)
+
+    // Which kind of menu the menu text makes: a list field for combo boxes
+    // (and option menus in the Windows 95 look), the platform's menu under
+    // the native theme for popup and option menus and bordered pulldowns,
+    // else a stack of item buttons.
+    bool wantslistmenu() const;
+    bool wantsplatformmenu() const;
+    // Builds the menu stack of the menu text: the list, or the levels of
+    // item buttons with the cascades between them. Whether it was made.
+    bool buildmenu();
+    // The look of a built menu stack's card: a list's, or the items'.
+    void applymenulook(TsStack *p_menu, bool p_list);
+    // Sets whether the names of the items of the built menu (and of its
+    // cascades) hold their tags.
+    void setmenutagflag(bool p_flag);
+    // The item of the open built menu whose own cascade is open, or null.
+    TsButton *opencascadeitem() const;
+    // As an item of a level of a built menu: the cascade of another item of
+    // the level, when open, closes. False when this button went meanwhile.
+    bool closesiblingcascades();
+    // The built menu stack, its levels and their items, deleted.
+    void deletebuiltmenu();
+    // Whether the menu stack is the button's own (built), not named.
+    bool ownsmenu() const { return m_menu_owned; }
+    // A pick from the built menu: the owner sends "menuPick" (and "mouseUp"
+    // when that is passed); an item of a cascade builds the path of the
+    // levels up to the owner and posts "menuPick" to it.
+    void docascade(TsStringRef p_pick, uint16_t p_which = 0);
+    bool ismenutagged() const override { return m_name_is_tag; }
+    bool findmenuaccel(uint32_t p_key, uint16_t p_modifiers, bool p_by_name, TsStringRef &r_pick,
+                       bool &r_disabled) override;
 
     // [SECTION] A combo box's entry (button_entry.cpp)
 
@@ -569,6 +606,8 @@ private:
     TsField *m_entry = nullptr;        // a combo box's entry while open; owned
     bool m_menu_accels = false;        // the menu text's accelerators are registered
     bool m_named_open = false;         // the named menu stack is open as this button's menu
+    bool m_menu_owned = false;         // m_menu_stack was built from the menu text and is owned
+    friend class TsButtonMenuCallback;
 };
 // Tells the button [p_need] that the image [p_image] changed (its icon is
 // redrawn) or is going (it is forgotten); the images' need hook.

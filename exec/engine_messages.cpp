@@ -235,7 +235,7 @@ void TsEngineExecCancelMessage(TsExecContext &ctxt, int32_t p_id)
 void TsEngineExecDispatch(TsExecContext &ctxt, int p_type, TsNameRef p_message, TsObject *p_target,
                           TsParameter *p_params)
 {
-    if (Tsabortkeyhook != nullptr && Tsabortkeyhook())
+    if (Tsscripthooks.abort_key != nullptr && Tsscripthooks.abort_key())
     {
         ctxt.LegacyThrow(kTsExecErrorCallAbort);
         return;

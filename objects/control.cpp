@@ -547,8 +547,8 @@ void TsControl::undo(Ustruct *p_undo)
             Tsselected->add(this, false);
             Tslockmessages = t_old_lock;
         }
-        if (Tsdelaymessagehook != nullptr)
-            Tsdelaymessagehook(this, TsM_selected_object_changed, nullptr, nullptr);
+        if (Tsscripthooks.delay_message != nullptr)
+            Tsscripthooks.delay_message(this, TsM_selected_object_changed, nullptr, nullptr);
         p_undo->type = kTsUndoReplace;
         break;
     }

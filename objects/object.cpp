@@ -190,8 +190,8 @@ TsObject::~TsObject()
           &Tsfocusedstackptr, &Tsdragtargetptr, &Tsmenuobjectptr})
         if (*t_global == this)
             *t_global = nullptr;
-    if (Tscancelmessageshook != nullptr)
-        Tscancelmessageshook(this, nullptr);
+    if (Tsscripthooks.cancel_messages != nullptr)
+        Tsscripthooks.cancel_messages(this, nullptr);
     // (Once they exist: the object leaves the selection, its sockets close
     // and the undo list drops its saved state.)
     TsU_markinsertedremoved(this);
@@ -744,8 +744,8 @@ bool TsObject::parsescript(bool p_report, bool p_force)
     // What follows sets the parse state and the list.
     TsMessagePathChanged();
 
-    if (Tscancelmessageshook != nullptr)
-        Tscancelmessageshook(this, TsNAME("idle"));
+    if (Tsscripthooks.cancel_messages != nullptr)
+        Tsscripthooks.cancel_messages(this, TsNAME("idle"));
     m_handler_bits = 0;
     if (m_handlers == nullptr)
     {
@@ -802,8 +802,8 @@ bool TsObject::parsescript(bool p_report, bool p_force)
     for (const auto &t_message : kMessages)
         if (TsObjectListHandles(m_handlers, t_message.name))
             m_handler_bits |= t_message.bit;
-    if ((m_handler_bits & kTsHandlerBitIdle) != 0 && m_open_count != 0 && Tsscheduleidlehook != nullptr)
-        Tsscheduleidlehook(this);
+    if ((m_handler_bits & kTsHandlerBitIdle) != 0 && m_open_count != 0 && Tsscripthooks.schedule_idle != nullptr)
+        Tsscripthooks.schedule_idle(this);
     return true;
 }
 

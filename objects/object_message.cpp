@@ -64,7 +64,7 @@ Exec_stat TsObject::message(TsNameRef p_name, TsParameter *p_params, bool p_chan
 
     // The object may go while its message runs; a weak handle tells.
     Exec_stat t_stat;
-    if (Tsabortkeyhook != nullptr && Tsabortkeyhook())
+    if (Tsscripthooks.abort_key != nullptr && Tsscripthooks.abort_key())
     {
         Tserrorptr = this;
         t_stat = ES_ERROR;
@@ -413,8 +413,8 @@ void TsObject::timer(TsNameRef p_name, TsParameter *p_params)
             return;
         if (t_stat == ES_ERROR)
             senderror();
-        else if (Tsscheduleidlehook != nullptr)
-            Tsscheduleidlehook(this);
+        else if (Tsscripthooks.schedule_idle != nullptr)
+            Tsscripthooks.schedule_idle(this);
         return;
     }
 
@@ -498,8 +498,8 @@ void TsObject::senderror()
     Tseerror->copyasstringref(t_exec_text.Out());
     TsObjectErrorReportPosted();
     TsObject *t_to = Tserrorlockptr != nullptr ? Tserrorlockptr : Tserrorptr;
-    if (Tsdelaymessagehook != nullptr)
-        Tsdelaymessagehook(t_to, TsNAME("errorDialog"),
+    if (Tsscripthooks.delay_message != nullptr)
+        Tsscripthooks.delay_message(t_to, TsNAME("errorDialog"),
                                t_exec_text != nullptr ? static_cast<TsStringRef>(t_exec_text) : kTsEmptyString,
                                t_parse_text != nullptr ? static_cast<TsStringRef>(t_parse_text) : kTsEmptyString);
     Tseerror->clear();

@@ -427,6 +427,7 @@ TsGroup *TsGroupMakeFrom(TsControl **p_controls, uindex_t p_count, TsObject *p_o
         TsControl *t_control = p_controls[i];
         if (t_card != nullptr)
         {
+            // False for a control with no entry on the card, which then needs none taken away.
             (void)t_card->removecontrol(t_control, true);
             if (t_stack != nullptr)
                 t_stack->removecontrol(t_control);
@@ -440,10 +441,12 @@ TsGroup *TsGroupMakeFrom(TsControl **p_controls, uindex_t p_count, TsObject *p_o
         t_group->setid(0);
     t_group->setparent(p_owner);
     t_group->setcontrols(t_ring);
+    // False only says that the group was not redrawn whole here; it is attached below.
     (void)t_group->computeminrect(false);
     // Attached on top, then moved to the layer it had when it was last
     // ungrouped (a new group stays on top); only an open card relayers.
     t_group->attach(0, false);
+    // The group's old layer may no longer be had: it then stays on top.
     if (t_card != nullptr)
         (void)t_card->relayer(t_group, t_group->getlayernumber());
     return t_group;

@@ -266,7 +266,7 @@ bool TsStack::flip(uint32_t p_count)
             t_card = m_curcard;
             t_cards = TsRingCount(m_cards);
         }
-        if (p_count != 0 && Tsabortkeyhook != nullptr && Tsabortkeyhook())
+        if (p_count != 0 && Tsscripthooks.abort_key != nullptr && Tsscripthooks.abort_key())
         {
             t_done = false;
             break;

@@ -118,7 +118,7 @@ bool TsStack::openrect(const TsRectangle &p_rect, uint32_t p_mode, TsStack *p_pa
     if (!Tsnoui && TsStackWindowsAvailable())
     {
         placeforopen(p_rect, t_mode, p_position);
-        (void)realize();
+        (void)realize(); // without a window the stack opens as it does with no user interface
     }
     openobject();
     m_mode = t_mode;
@@ -199,12 +199,12 @@ bool TsStack::openrect(const TsRectangle &p_rect, uint32_t p_mode, TsStack *p_pa
     setstate(false, kTsStackStateOpening);
     // No window takes the keyboard focus, which starts the idle messages
     // of the stack and of its card: they start with the open instead.
-    if (m_open_count != 0 && Tsscheduleidlehook != nullptr)
+    if (m_open_count != 0 && Tsscripthooks.schedule_idle != nullptr)
     {
         if ((gethandlerbits() & kTsHandlerBitIdle) != 0)
-            Tsscheduleidlehook(this);
+            Tsscripthooks.schedule_idle(this);
         if (m_curcard != nullptr && (m_curcard->gethandlerbits() & kTsHandlerBitIdle) != 0)
-            Tsscheduleidlehook(m_curcard);
+            Tsscripthooks.schedule_idle(m_curcard);
     }
     // A modal dialog or sheet holds its open until it closes; scripts of
     // other stacks, timers and pending messages run meanwhile.

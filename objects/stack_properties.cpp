@@ -1256,6 +1256,7 @@ void TsStack::SetScaleFactor(TsExecContext &ctxt, double p_scale)
     // The window's shape is made again at the new scale.
     if (m_window != nullptr && Tsstackwindowhooks.haswindowshape != nullptr &&
         Tsstackwindowhooks.haswindowshape(m_window) && Tsstackwindowhooks.reloadwindowshape != nullptr)
+        // False when the image gives no shape: the window keeps its frame.
         (void)Tsstackwindowhooks.reloadwindowshape(this, m_window);
     if (m_open_count != 0)
         view_dirty_all();

@@ -43,7 +43,7 @@ uindex_t TsEffectListCount();
 // [SECTION] What playing asks of the window: set by the stack windows and
 // the card drawing as they are made (the effect rate by the screen
 // interface). While view_geometry is null no stack has a window and playing
-// only empties the queue. The waits between frames go through Tswaithook.
+// only empties the queue. The waits between frames go through Tsscripthooks.wait.
 
 class TsStack;
 

@@ -107,7 +107,7 @@ bool TsB_message(TsExecContext &ctxt, TsNameRef p_message, TsParameter *p_params
         while (!Tstracereturn && !Tsquit)
         {
             TsU_resetprops(true);
-            if (Tswaithook == nullptr || Tswaithook(kTsDebuggerWaitSeconds, true, true))
+            if (Tsscripthooks.wait == nullptr || Tsscripthooks.wait(kTsDebuggerWaitSeconds, true, true))
                 break;
         }
         if (Tstracedobject == nullptr)

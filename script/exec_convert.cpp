@@ -479,7 +479,7 @@ bool TsExecContext::TryToConvertToLegacyPoint(TsValueRef p_value, bool &r_conver
 bool TsExecContext::TryToConvertToLegacyColor(TsValueRef p_value, bool &r_converted, TsColor &r_color)
 {
     TsAutoStringRef t_string;
-    r_converted = Tsparsecolorhook != nullptr && ConvertToString(p_value, t_string.Out()) && Tsparsecolorhook(t_string, r_color);
+    r_converted = Tsscripthooks.parse_color != nullptr && ConvertToString(p_value, t_string.Out()) && Tsscripthooks.parse_color(t_string, r_color);
     return true;
 }
 

@@ -333,8 +333,8 @@ static bool TsExecConvertFromValueRef(TsExecContext &ctxt, TsValueRef p_value, T
     case kTsExecValueTypeColor:
     {
         TsAutoStringRef t_string;
-        return Tsparsecolorhook != nullptr && ctxt.ConvertToString(p_value, t_string.Out()) &&
-               Tsparsecolorhook(t_string, *static_cast<TsColor *>(r_to));
+        return Tsscripthooks.parse_color != nullptr && ctxt.ConvertToString(p_value, t_string.Out()) &&
+               Tsscripthooks.parse_color(t_string, *static_cast<TsColor *>(r_to));
     }
     case kTsExecValueTypeRectangle:
         return ctxt.ConvertToLegacyRectangle(p_value, *static_cast<TsRectangle *>(r_to));

@@ -16,15 +16,7 @@ TsVariable *Tseach = nullptr;
 TsVariable *Tsresult = nullptr;
 int32_t Tsrandomseed = 0;
 
-TsScriptAbortKeyHook Tsabortkeyhook = nullptr;
 uint32_t Tsabortkeyperiod = kTsAbortKeyPeriodDefault;
-TsScriptParseColorHook Tsparsecolorhook = nullptr;
-TsScriptGetLockMovesHook Tsgetlockmoveshook = nullptr;
-TsScriptSetLockMovesHook Tssetlockmoveshook = nullptr;
-TsScriptWaitHook Tswaithook = nullptr;
-TsScriptDelayMessageHook Tsdelaymessagehook = nullptr;
-TsScriptCancelMessagesHook Tscancelmessageshook = nullptr;
-TsScriptScheduleIdleHook Tsscheduleidlehook = nullptr;
 
 bool Tspreservevariables = false;
 uint32_t Tsrecursionlimit = 400000;

@@ -805,7 +805,7 @@ void TsHandler::doscript(TsExecContext &ctxt, TsStringRef p_text, uint16_t p_lin
             break;
     }
     deletestatements(t_first);
-    if (Tsabortkeyhook != nullptr && Tsabortkeyhook())
+    if (Tsscripthooks.abort_key != nullptr && Tsscripthooks.abort_key())
     {
         Tseerror->add(kTsExecErrorDoAborted, p_line, p_column, p_text);
         ctxt.SetExecStat(ES_ERROR);

@@ -5,7 +5,8 @@
 // screen's services (the screen interface, startup/).
 // Every hook is a plain function pointer in Tsscripthooks; the objects
 // floor sets its entries in TsObjectsInstallHooks (objects/handler_calls.h),
-// the commands and functions floor the others in TsFunctionsInstallHooks
+// the screen interface the screen's services, the commands and functions
+// floor the others in TsFunctionsInstallHooks
 // (commands/engine_hooks.h); TsEngineInstallHooks calls both once, before
 // X_init, in every program and in the test programs that run scripts.
 // While an entry is null the script floor makes nothing of that kind
@@ -165,43 +166,34 @@ struct TsScriptHooks
     // [p_text] in the first field of its card; false when the project has
     // no such stack (the text then goes to the standard output stream).
     bool (*show_in_message_box)(TsExecContext &ctxt, TsStringRef p_text);
+
+    // [SECTION] The screen's services: set by the screen interface when it is
+    // made (TsUIDC's constructor, startup/uidc.cpp), over whatever screen
+    // Tsscreen holds. While null no
+    // key is held, no text is a colour, nothing waits and nothing is queued.
+
+    // Whether the abort key combination is held.
+    bool (*abort_key)();
+    // The colour [p_text] names (a colour name, a "#" form, a palette number).
+    bool (*parse_color)(TsStringRef p_text, TsColor &r_color);
+    // The lockMoves setting the screen keeps (false and ignored while null).
+    bool (*get_lock_moves)();
+    void (*set_lock_moves)(bool p_lock);
+    // The screen's event wait, up to [p_seconds]: true when the engine is
+    // quitting (while null nothing waits and the answer is true).
+    bool (*wait)(double p_seconds, bool p_dispatch, bool p_anyevent);
+    // The pending-message queue: queues [p_name] for [p_object] with the
+    // non-null strings as arguments; drops the queued messages of [p_object]
+    // (of [p_name] only, when given); queues "idle" for [p_object] after the
+    // idle rate.
+    void (*delay_message)(TsObject *p_object, TsNameRef p_name, TsStringRef p_first, TsStringRef p_second);
+    void (*cancel_messages)(TsObject *p_object, TsNameRef p_name);
+    void (*schedule_idle)(TsObject *p_object);
 };
 
 // The hooks; null (the calls: the fallbacks above) until the floors above
 // install them. Not reset by X_clear_globals.
 extern TsScriptHooks Tsscripthooks;
-
-// [SECTION] The screen's services: set by the screen interface when it is
-// made (TsUIDC's constructor, startup/uidc.cpp)
-// Whether the abort key is held, the colour a text names, the lockMoves
-// setting, the event wait and the pending-message queue. While they are
-// null no key is held, no text is a colour, nothing waits and nothing is
-// queued. They stay installed across X_clear_globals.
-
-typedef bool (*TsScriptAbortKeyHook)();
-typedef bool (*TsScriptParseColorHook)(TsStringRef p_text, TsColor &r_color);
-extern TsScriptAbortKeyHook Tsabortkeyhook;
-extern TsScriptParseColorHook Tsparsecolorhook;
-// The lockMoves setting the screen keeps (false and ignored while null).
-typedef bool (*TsScriptGetLockMovesHook)();
-typedef void (*TsScriptSetLockMovesHook)(bool p_lock);
-extern TsScriptGetLockMovesHook Tsgetlockmoveshook;
-extern TsScriptSetLockMovesHook Tssetlockmoveshook;
-// The screen's event wait, up to [p_seconds]: true when the engine is
-// quitting (a null hook waits for nothing and answers true).
-typedef bool (*TsScriptWaitHook)(double p_seconds, bool p_dispatch, bool p_anyevent);
-extern TsScriptWaitHook Tswaithook;
-// The pending-message queue: queues [p_name] for [p_object] with the
-// non-null strings as arguments; drops the queued messages of [p_object]
-// (of [p_name] only, when given); queues "idle" for [p_object] after the
-// idle rate.
-typedef void (*TsScriptDelayMessageHook)(TsObject *p_object, TsNameRef p_name, TsStringRef p_first,
-                                         TsStringRef p_second);
-typedef void (*TsScriptCancelMessagesHook)(TsObject *p_object, TsNameRef p_name);
-typedef void (*TsScriptScheduleIdleHook)(TsObject *p_object);
-extern TsScriptDelayMessageHook Tsdelaymessagehook;
-extern TsScriptCancelMessagesHook Tscancelmessageshook;
-extern TsScriptScheduleIdleHook Tsscheduleidlehook;
 
 // The syntax factories as the parsers call them: null while the factory is
 // not installed.

@@ -24,8 +24,8 @@ void TsU_resetprops(bool p_update)
     Tslockrecent = false;
     Tslockmessages = false;
     Tslockerrors = false;
-    if (Tssetlockmoveshook != nullptr)
-        Tssetlockmoveshook(false);
+    if (Tsscripthooks.set_lock_moves != nullptr)
+        Tsscripthooks.set_lock_moves(false);
     Tserrorlockptr = nullptr;
     Tsinterrupt = false;
     Tsdragspeed = 0;
@@ -44,7 +44,7 @@ void TsU_saveprops(TsSaveprops &r_props)
     r_props.errorlockptr = Tserrorlockptr;
     r_props.lockerrors = Tslockerrors;
     r_props.lockmessages = Tslockmessages;
-    r_props.lockmoves = Tsgetlockmoveshook != nullptr && Tsgetlockmoveshook();
+    r_props.lockmoves = Tsscripthooks.get_lock_moves != nullptr && Tsscripthooks.get_lock_moves();
     r_props.lockrecent = Tslockrecent;
     r_props.interrupt = Tsinterrupt;
     r_props.dragspeed = Tsdragspeed;
@@ -62,8 +62,8 @@ void TsU_restoreprops(const TsSaveprops &p_props)
     Tserrorlockptr = p_props.errorlockptr;
     Tslockerrors = p_props.lockerrors;
     Tslockmessages = p_props.lockmessages;
-    if (Tssetlockmoveshook != nullptr)
-        Tssetlockmoveshook(p_props.lockmoves);
+    if (Tsscripthooks.set_lock_moves != nullptr)
+        Tsscripthooks.set_lock_moves(p_props.lockmoves);
     Tslockrecent = p_props.lockrecent;
     Tsinterrupt = p_props.interrupt;
     Tsdragspeed = p_props.dragspeed;

@@ -93,15 +93,15 @@ static void TsUIDCScheduleIdleHook(TsObject *p_object)
 
 TsUIDC::TsUIDC()
 {
-    Tsabortkeyhook = TsUIDCAbortKeyHook;
-    Tsparsecolorhook = TsUIDCParseColorHook;
+    Tsscripthooks.abort_key = TsUIDCAbortKeyHook;
+    Tsscripthooks.parse_color = TsUIDCParseColorHook;
     Tsobjectparsecolorhook = TsUIDCParseNamedColorHook;
-    Tsgetlockmoveshook = TsUIDCGetLockMovesHook;
-    Tssetlockmoveshook = TsUIDCSetLockMovesHook;
-    Tswaithook = TsUIDCWaitHook;
-    Tsdelaymessagehook = TsUIDCDelayMessageHook;
-    Tscancelmessageshook = TsUIDCCancelMessagesHook;
-    Tsscheduleidlehook = TsUIDCScheduleIdleHook;
+    Tsscripthooks.get_lock_moves = TsUIDCGetLockMovesHook;
+    Tsscripthooks.set_lock_moves = TsUIDCSetLockMovesHook;
+    Tsscripthooks.wait = TsUIDCWaitHook;
+    Tsscripthooks.delay_message = TsUIDCDelayMessageHook;
+    Tsscripthooks.cancel_messages = TsUIDCCancelMessagesHook;
+    Tsscripthooks.schedule_idle = TsUIDCScheduleIdleHook;
     TsDispatchInstallInputHooks();
 }
 

@@ -272,10 +272,10 @@ bool AbortingWait(double, bool, bool)
 
 TEST_F(VisualEffectPlayTest, AnAbortShowsEachLaterEffectsFirstAndLastPicturesOnly)
 {
-    TsScriptWaitHook t_saved = Tswaithook;
-    Tswaithook = AbortingWait;
+    auto t_saved = Tsscripthooks.wait;
+    Tsscripthooks.wait = AbortingWait;
     std::string t_outcome = Play("go card 1\nvisual effect dissolve slowly\nvisual effect wipe left slowly\ngo card 2");
-    Tswaithook = t_saved;
+    Tsscripthooks.wait = t_saved;
     ASSERT_EQ(t_outcome, "");
     // Each effect: its initial picture, its frame at 0, then (the wait
     // aborted) its last one.

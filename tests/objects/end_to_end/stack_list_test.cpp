@@ -390,13 +390,13 @@ std::vector<std::string> s_idle;
 
 TEST_F(StackListTest, RestartingIdleRequeuesItForEachStackAndItsCard)
 {
-    TsScriptCancelMessagesHook t_old_cancel = Tscancelmessageshook;
-    TsScriptScheduleIdleHook t_old_idle = Tsscheduleidlehook;
+    auto t_old_cancel = Tsscripthooks.cancel_messages;
+    auto t_old_idle = Tsscripthooks.schedule_idle;
     s_idle.clear();
-    Tscancelmessageshook = [](TsObject *p_object, TsNameRef p_name) {
+    Tsscripthooks.cancel_messages = [](TsObject *p_object, TsNameRef p_name) {
         s_idle.push_back("cancel " + TextOf(TsNameGetString(p_name)) + " " + TextOf(TsNameGetString(p_object->getname())));
     };
-    Tsscheduleidlehook = [](TsObject *p_object) {
+    Tsscripthooks.schedule_idle = [](TsObject *p_object) {
         s_idle.push_back("idle " + TextOf(TsNameGetString(p_object->getname())));
     };
     Tsstacks->restartidle(); // nothing listed
@@ -412,8 +412,8 @@ TEST_F(StackListTest, RestartingIdleRequeuesItForEachStackAndItsCard)
     EXPECT_TRUE(s_idle.empty());
     TsU_choose_tool(t_ctxt, nullptr, T_BROWSE);
     EXPECT_EQ(s_idle.size(), 4u);
-    Tscancelmessageshook = t_old_cancel;
-    Tsscheduleidlehook = t_old_idle;
+    Tsscripthooks.cancel_messages = t_old_cancel;
+    Tsscripthooks.schedule_idle = t_old_idle;
     Tsstacks->remove(m_stack);
 }
 

@@ -151,9 +151,9 @@ TEST_F(ControlTest, AHeldAbortKeyStopsEveryLoopFormWithinAPeriod)
 {
     static unsigned s_looks;
     s_looks = 0;
-    TsScriptAbortKeyHook t_saved_hook = Tsabortkeyhook;
+    auto t_saved_hook = Tsscripthooks.abort_key;
     uint32_t t_saved_period = Tsabortkeyperiod;
-    Tsabortkeyhook = [] { return ++s_looks > 0; };
+    Tsscripthooks.abort_key = [] { return ++s_looks > 0; };
     const char *kLoops[] = {
         "repeat forever",
         "repeat until false",
@@ -183,7 +183,7 @@ TEST_F(ControlTest, AHeldAbortKeyStopsEveryLoopFormWithinAPeriod)
             EXPECT_LE(t_passes, int(t_period)) << t_loop;
         }
     }
-    Tsabortkeyhook = t_saved_hook;
+    Tsscripthooks.abort_key = t_saved_hook;
     Tsabortkeyperiod = t_saved_period;
 }
 
@@ -194,9 +194,9 @@ TEST_F(ControlTest, AHeldAbortKeyStopsARecursionWithinAPeriod)
 {
     static unsigned s_looks;
     s_looks = 0;
-    TsScriptAbortKeyHook t_saved_hook = Tsabortkeyhook;
+    auto t_saved_hook = Tsscripthooks.abort_key;
     uint32_t t_saved_period = Tsabortkeyperiod;
-    Tsabortkeyhook = [] { return ++s_looks > 0; };
+    Tsscripthooks.abort_key = [] { return ++s_looks > 0; };
     const char *t_text = "global gCalls\nfunction f\nput 0 into gCalls\nreturn g()\nend f\n"
                          "function g\nadd 1 to gCalls\nreturn g()\nend g\n"
                          "function calls\nreturn gCalls\nend calls\n";
@@ -213,7 +213,7 @@ TEST_F(ControlTest, AHeldAbortKeyStopsARecursionWithinAPeriod)
         int t_calls = atoi(t_script.call("calls").c_str());
         EXPECT_LE(t_calls, int(t_period));
     }
-    Tsabortkeyhook = t_saved_hook;
+    Tsscripthooks.abort_key = t_saved_hook;
     Tsabortkeyperiod = t_saved_period;
 }
 
