@@ -215,7 +215,9 @@ private:
     bool m_elementsource = false; // the source is a handler local's element keyed by a variable
     bool m_constantsource = false; // the source is a number literal into a plain variable: m_constant
     uint8_t m_counting = 0;         // 1 for add, 2 for subtract (their operations run inline), else 0
+    uint8_t m_plaincounting = 0;    // m_counting for a literal into a plain local of the handler, else 0
     double m_constant = 0;          // the literal's number while a number is expected
+    double m_plainstep = 0;         // what m_plaincounting adds: the constant, negated for subtract
 };
 
 class TsAdd : public TsArithmeticCommand

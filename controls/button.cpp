@@ -151,7 +151,8 @@ void TsButton::open()
     setupmnemonic();
     if (istabbed())
         settabs();
-    if (m_accelkey != 0 && t_stack != nullptr && Tsstacks != nullptr)
+    // (The accelerators of a built menu's items are their owner's.)
+    if (m_accelkey != 0 && m_menu_item_kind == 0 && t_stack != nullptr && Tsstacks != nullptr)
         m_accel_registered = Tsstacks->addaccelerator(this, t_stack, m_accelkey, m_accelmods);
     // A pulldown's accelerators exist while its card is shown (a named
     // menu's are the named stack's items'); the other menus are made when

@@ -4,6 +4,7 @@
 // markers, the platform player's events and the player's record (tag 23).
 
 #include "controls/player.h"
+#include "controls/player_popups.h"
 
 #include "objects/card.h"
 #include "objects/names.h"
@@ -85,8 +86,8 @@ TsPlayer::TsPlayer()
       m_starttime(kTsPlayerNoTime), m_endtime(kTsPlayerNoTime), m_lasttime(0), m_formattedwidth(0),
       m_formattedheight(0), m_loudness(100), m_grabbedpart(kTsControllerPartNone), m_disposable(false),
       m_tempfile(false), m_paused_before_scrub(true), m_pointer_in_part(false), m_volume_popup_open(false),
-      m_scrub_back_down(false), m_scrub_forward_down(false), m_extending_selection(false), m_attached(false),
-      m_attach_pending(false), m_keeping_alive(false), m_destroying(false), m_closing(false)
+      m_volume_press_closed(false), m_scrub_back_down(false), m_scrub_forward_down(false),
+      m_extending_selection(false), m_attached(false), m_attach_pending(false), m_keeping_alive(false), m_destroying(false), m_closing(false)
 {
     m_controllerbackcolor = TsColor{0, 0x2222, 0x2222, 0x2222, 0};
     m_controllermaincolor = TsColor{0, 0xA8A8, 0x0101, 0xFFFF, 0};
@@ -106,7 +107,8 @@ TsPlayer::TsPlayer(const TsPlayer &p_source)
       m_controllerbackcolor(p_source.m_controllerbackcolor), m_controllermaincolor(p_source.m_controllermaincolor),
       m_controllerforecolor(p_source.m_controllerforecolor), m_formattedwidth(0), m_formattedheight(0),
       m_loudness(p_source.m_loudness), m_grabbedpart(kTsControllerPartNone), m_disposable(false), m_tempfile(false),
-      m_paused_before_scrub(true), m_pointer_in_part(false), m_volume_popup_open(false), m_scrub_back_down(false),
+      m_paused_before_scrub(true), m_pointer_in_part(false), m_volume_popup_open(false), m_volume_press_closed(false),
+      m_scrub_back_down(false),
       m_scrub_forward_down(false), m_extending_selection(false), m_attached(false), m_attach_pending(false),
       m_keeping_alive(false), m_destroying(false), m_closing(false)
 {
@@ -132,6 +134,9 @@ TsPlayer::~TsPlayer()
             *t_link = m_listnext;
             break;
         }
+    // The pop-ups serve players: one serving this one lets it go, and the
+    // last player takes them with it.
+    TsPlayerPopupsForget(this, players == nullptr);
     logframecounts();
     TsPlatformPlayerRelease(m_platform_player);
     m_platform_player = nullptr;
@@ -188,6 +193,7 @@ void TsPlayer::close()
         playstop();
         m_closing = false;
     }
+    TsPlayerPopupsClose(this);
     m_volume_popup_open = false;
     if (m_platform_player != nullptr && getopencount() == 0)
     {

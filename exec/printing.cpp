@@ -6,7 +6,7 @@
 #include "objects/card.h"
 #include "objects/object.h"
 #include "objects/stack.h"
-#include "rendering/pdf_printer.h"
+#include "rendering/custom_printer.h"
 #include "rendering/printer.h"
 #include "script/globals.h"
 #include "script/error_codes.h"
@@ -665,9 +665,11 @@ void TsPrintingExecOpenPrintingToDestination(TsExecContext &ctxt, TsStringRef p_
         ctxt.SetExecStat(ES_ERROR);
         return;
     }
-    TsPrinter *t_printer = TsPdfPrinterCreate(p_destination, t_path, p_options);
+    // The custom printer, over the PDF printer plug-in beside the engine.
+    TsPrinter *t_printer = nullptr;
+    bool t_made = TsCustomPrinterCreate(p_destination, t_path, p_options, t_printer);
     TsValueRelease(t_path);
-    if (t_printer == nullptr)
+    if (!t_made)
     {
         ctxt.LegacyThrow(kTsExecErrorOpenPrintingDestination);
         return;

@@ -9,6 +9,7 @@
 #include "objects/redraw.h"
 #include "objects/stack_window.h"
 #include "objects/visual_effects.h"
+#include "objects/stack_list.h"
 #include "rendering/graphics_context.h"
 #include "rendering/stack_surface.h"
 #include "script/geometry.h"
@@ -396,6 +397,20 @@ void TsStack::render(TsContext *p_context, const TsRectangle &p_rect)
 {
     p_context->setfunction(kTsStackInkSrcCopy);
     p_context->setopacity(255);
-    if (m_curcard != nullptr)
-        m_curcard->draw(p_context, p_rect, false);
+    // A menu shorter than its content shows its arrow strips and draws its
+    // items between them.
+    TsRectangle t_rect = p_rect;
+    if (ismenuclipped())
+        clipmenu(p_context, t_rect);
+    if (m_curcard == nullptr || t_rect.width == 0 || t_rect.height == 0)
+        return;
+    if (t_rect.x == p_rect.x && t_rect.y == p_rect.y && t_rect.width == p_rect.width && t_rect.height == p_rect.height)
+    {
+        m_curcard->draw(p_context, t_rect, false);
+        return;
+    }
+    TsRectangle t_clip = p_context->getclip();
+    p_context->setclip(TsU_intersect_rect(t_clip, t_rect));
+    m_curcard->draw(p_context, t_rect, false);
+    p_context->setclip(t_clip);
 }

@@ -96,6 +96,17 @@ inline bool TsControlShutDownStopsTheRun()
 // ones keep one rhythm. Counted up, so that a shorter period holds from the
 // next pass on.
 extern uint32_t Tscontrolabortkeypasses;
+// The look of TsControlCheckPeriod at the abort key when the period is
+// over: true, with [p_error] added, when it is down.
+bool TsControlCheckPeriodNow(TsExecContext &ctxt, Exec_errors p_error);
+// Counts a loop pass or a call, looking at the abort key once a period,
+// and at a SIGTERM waiting every time. True when the run must stop.
+inline __attribute__((always_inline)) bool TsControlCheckPeriod(TsExecContext &ctxt, Exec_errors p_error)
+{
+    if (__builtin_expect(++Tscontrolabortkeypasses >= Tsabortkeyperiod, 0) && TsControlCheckPeriodNow(ctxt, p_error))
+        return true;
+    return __builtin_expect(TsSignalsTerminationPending(), 0) && TsControlShutDownStopsTheRun();
+}
 
 // [SECTION] Control structures
 
@@ -295,38 +306,59 @@ inline __attribute__((always_inline)) Exec_stat TsKeywordsExecuteHandlerStatemen
         if (Tsexitall)
             return ES_NORMAL;
     }
-    for (TsStatement *t_statement = p_first; t_statement != nullptr; t_statement = t_statement->getnext())
+    TsStatement *t_statement = p_first;
+    if (t_statement == nullptr)
+        return ES_NORMAL;
+    if (__builtin_expect(TsDebuggerIsActive(), 0))
     {
-        if (__builtin_expect(TsDebuggerIsActive(), 0))
-        {
-            TsB_trace(ctxt, t_statement->getline(), t_statement->getcolumn());
-            if (Tsexitall)
-                return ES_NORMAL;
-        }
+        TsB_trace(ctxt, t_statement->getline(), t_statement->getcolumn());
+        if (Tsexitall)
+            return ES_NORMAL;
+    }
+    // Every statement starts with the status normal; one that ends normally
+    // leaves it so.
+    ctxt.SetExecStat(ES_NORMAL);
+    for (;;)
+    {
         ctxt.SetLineAndColumn(t_statement->getline(), t_statement->getcolumn());
-        ctxt.SetExecStat(ES_NORMAL);
         t_statement->exec_ctxt(ctxt);
         Exec_stat t_stat = ctxt.GetExecStat();
-        switch (t_stat)
+        if (__builtin_expect(t_stat != ES_NORMAL, 0))
         {
-        case ES_NORMAL:
+            ctxt.SetExecStat(ES_NORMAL);
+            switch (t_stat)
+            {
+            case ES_ERROR:
+            case ES_NEXT_REPEAT:
+            case ES_EXIT_REPEAT:
+                if (TsKeywordsHandlerStatementFailed(ctxt, t_statement, p_name, t_stat))
+                    break;
+                return t_stat;
+            case ES_EXIT_HANDLER:
+            case ES_EXIT_SWITCH:
+                return ES_NORMAL;
+            default:
+                return t_stat;
+            }
+        }
+        t_statement = t_statement->getnext();
+        if (t_statement == nullptr)
+            return ES_NORMAL;
+        // An exit to top ends the list after the statement that made it; the
+        // debugger is told of the next statement. One test for both.
+        if (__builtin_expect((TsRunFlagsWord() & kTsRunFlagsDebuggerOrExitMask) != 0, 0))
+        {
             if (Tsexitall)
                 return ES_NORMAL;
-            break;
-        case ES_ERROR:
-        case ES_NEXT_REPEAT:
-        case ES_EXIT_REPEAT:
-            if (TsKeywordsHandlerStatementFailed(ctxt, t_statement, p_name, t_stat))
-                break;
-            return t_stat;
-        case ES_EXIT_HANDLER:
-        case ES_EXIT_SWITCH:
-            return ES_NORMAL;
-        default:
-            return t_stat;
+            if (TsDebuggerIsActive())
+            {
+                TsB_trace(ctxt, t_statement->getline(), t_statement->getcolumn());
+                if (Tsexitall)
+                    return ES_NORMAL;
+                ctxt.SetExecStat(ES_NORMAL);
+            }
         }
     }
-    return ES_NORMAL;
 }
 
 #endif

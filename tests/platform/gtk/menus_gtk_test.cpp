@@ -1,7 +1,8 @@
 // Menus in real GTK windows on a private Xvfb server: the menu bar made
 // from a group's buttons along the top of a stack's window, opened with a
 // click from xdotool and an item picked with the keys, sends menuPick to
-// its button; a button's pop-up menu picked with the keys; an accelerator
+// its button; a button's pop-up menu (GTK's under the native theme) picked
+// with the keys; an accelerator
 // typed with xdotool picks the menu bar's item; the bar hidden and shown.
 
 #include "../../objects/stack_support.h"
@@ -16,6 +17,7 @@
 #include "platform/screen_dc.h"
 #include "startup/interface_globals.h"
 #include "tests/support/dispatched_stack.h"
+#include "tests/support/native_theme.h"
 #include "tests/support/stack_window.h"
 #include "tests/support/xvfb_gtk.h"
 
@@ -244,6 +246,8 @@ TEST_F(MenusGtkTest, TheMenuBarHidesAndShowsAgainAtTheTopOfTheWindow)
 TEST_F(MenusGtkTest, APopUpMenuPickedWithTheKeysSendsMenuPick)
 {
     TS_SKIP_UNDER_LEAK_CHECK();
+    // Under the native theme a popup menu is GTK's.
+    ts_test::NativeTheme t_theme;
     TsButton *t_button = AddMenuButton("P", kTsButtonMenuPopup, "Red\nGreen\nBlue", TsRectangle{20, 60, 80, 24});
     // The menu opens at the press and waits; the keys pick its second item.
     pid_t t_keys = Later("sleep 1; xdotool key Down; sleep 0.2; xdotool key Down; sleep 0.2; xdotool key Return");
@@ -259,6 +263,7 @@ TEST_F(MenusGtkTest, APopUpMenuPickedWithTheKeysSendsMenuPick)
 TEST_F(MenusGtkTest, AClickOnAPopUpButtonPicksFromItsMenuAndLeavesNoPressBehind)
 {
     TS_SKIP_UNDER_LEAK_CHECK();
+    ts_test::NativeTheme t_theme;
     AddMenuButton("P", kTsButtonMenuPopup, "Red\nGreen\nBlue", TsRectangle{20, 60, 80, 24});
     TsButton *t_plain = new TsButton;
     t_plain->setid(m_stack->newid());

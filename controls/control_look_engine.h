@@ -1,0 +1,90 @@
+// The controls floor's painters of the engine's own looks: the plain look
+// (the forms every look shares, and what a look without one of its own
+// draws), Motif, the engine Macintosh look and Windows 95. Private to the
+// controls library; their parts are defined by piece (button_look.cpp).
+
+#ifndef TS_CONTROLS_CONTROL_LOOK_ENGINE_H
+#define TS_CONTROLS_CONTROL_LOOK_ENGINE_H
+
+#include "controls/control_look.h"
+
+class TsEngineControlLook : public TsControlLook
+{
+public:
+    uint16_t getlook() const override { return 0; }
+    void drawcontrolfocus(TsControl &, TsContext *, const TsRectangle &) const override {}
+    void drawbuttondefault(TsButton &p_button, TsContext *p_context, const TsRectangle &T) const override;
+    void drawbuttonbevel(TsButton &p_button, TsContext *p_context, const TsRectangle &R) const override;
+    void drawbuttonframe(TsButton &p_button, TsContext *p_context, const TsRectangle &T,
+                         const ButtonFrame &p_frame) const override;
+    void drawoptionframe(TsButton &, TsContext *, const TsRectangle &, TsRectangle &) const override {}
+    void drawpulldownframe(TsButton &p_button, TsContext *p_context, const TsRectangle &T) const override;
+    void drawcombo(TsButton &p_button, TsContext *p_context, const TsRectangle &T, TsRectangle &x_clip) const override;
+    void drawcheckmark(TsButton &, TsContext *, const TsRectangle &, bool) const override {}
+    void drawradiomark(TsButton &, TsContext *, const TsRectangle &, bool) const override {}
+    void drawcascadearrow(TsButton &p_button, TsContext *p_context, const TsRectangle &T) const override;
+    void loaddisabledlabel(TsButton &p_button, TsContext *p_context) const override;
+};
+
+class TsMotifControlLook final : public TsEngineControlLook
+{
+public:
+    uint16_t getlook() const override { return kTsLookMotif; }
+    void drawcontrolfocus(TsControl &p_control, TsContext *p_context, const TsRectangle &p_dirty) const override;
+    void drawbuttonframe(TsButton &p_button, TsContext *p_context, const TsRectangle &T,
+                         const ButtonFrame &p_frame) const override;
+    void drawoptionframe(TsButton &p_button, TsContext *p_context, const TsRectangle &T,
+                         TsRectangle &x_clip) const override;
+    void drawpulldownframe(TsButton &p_button, TsContext *p_context, const TsRectangle &T) const override;
+    void drawcheckmark(TsButton &p_button, TsContext *p_context, const TsRectangle &T, bool p_armed_fill) const override;
+    void drawradiomark(TsButton &p_button, TsContext *p_context, const TsRectangle &T, bool p_armed_fill) const override;
+    void drawcascadearrow(TsButton &p_button, TsContext *p_context, const TsRectangle &T) const override;
+    void loaddisabledlabel(TsButton &p_button, TsContext *p_context) const override;
+};
+
+class TsMacintoshControlLook final : public TsEngineControlLook
+{
+public:
+    uint16_t getlook() const override { return kTsLookMacintosh; }
+    void drawbuttondefault(TsButton &p_button, TsContext *p_context, const TsRectangle &T) const override;
+    void drawoptionframe(TsButton &p_button, TsContext *p_context, const TsRectangle &T,
+                         TsRectangle &x_clip) const override;
+    void drawcombo(TsButton &p_button, TsContext *p_context, const TsRectangle &T, TsRectangle &x_clip) const override;
+    void drawcheckmark(TsButton &p_button, TsContext *p_context, const TsRectangle &T, bool p_armed_fill) const override;
+    void drawradiomark(TsButton &p_button, TsContext *p_context, const TsRectangle &T, bool p_armed_fill) const override;
+    void loaddisabledlabel(TsButton &p_button, TsContext *p_context) const override;
+};
+
+class TsWindows95ControlLook final : public TsEngineControlLook
+{
+public:
+    uint16_t getlook() const override { return kTsLookWindows95; }
+    void drawbuttondefault(TsButton &p_button, TsContext *p_context, const TsRectangle &T) const override;
+    void drawoptionframe(TsButton &p_button, TsContext *p_context, const TsRectangle &T,
+                         TsRectangle &x_clip) const override;
+    void drawcombo(TsButton &p_button, TsContext *p_context, const TsRectangle &T, TsRectangle &x_clip) const override;
+    void drawcheckmark(TsButton &p_button, TsContext *p_context, const TsRectangle &T, bool p_armed_fill) const override;
+    void drawradiomark(TsButton &p_button, TsContext *p_context, const TsRectangle &T, bool p_armed_fill) const override;
+};
+
+// The engine painter of look [p_look]; a look without one of its own gets
+// the plain painter.
+const TsEngineControlLook &TsEngineControlLookGet(uint16_t p_look);
+
+// The frame of a button that is neither a menu nor rounded (the Motif look
+// [p_motif] also frames an armed or focused button that asks for it): a
+// plain native bevel through [p_painter]'s push-button bevel, else a 3-D
+// border or a plain one.
+void TsControlLookDrawButtonFrame(const TsControlLook &p_painter, bool p_motif, TsButton &p_button,
+                                  TsContext *p_context, const TsRectangle &T, const TsControlLook::ButtonFrame &p_frame);
+
+// The parts several looks share: the engine Macintosh outline and bevel of
+// a push button, the Windows 95 form of the check box (also the Macintosh
+// look's auto-arm one) and the Windows 95 and Macintosh radio ring.
+void TsControlLookDrawMacOutline(TsButton &p_button, TsContext *p_context, const TsRectangle &p_rect);
+void TsControlLookDrawMacBevel(TsButton &p_button, TsContext *p_context, const TsRectangle &p_rect);
+void TsControlLookDrawBoxCheck(TsButton &p_button, TsContext *p_context, const TsRectangle &T, bool p_armed_fill);
+void TsControlLookDrawRingRadio(TsButton &p_button, TsContext *p_context, const TsRectangle &T, bool p_armed_fill,
+                                bool p_macintosh);
+
+#endif
