@@ -34,6 +34,8 @@ TsButton *s_press_closed_menu = nullptr;
 constexpr uint16_t kTsNamedMenuLookWindows95 = 5;
 constexpr uint16_t kTsNamedMenuLookMotif = 2;
 constexpr int32_t kTsNamedMenuOptionMarkWidth = 12;
+// The width of a list menu's scrollbar.
+constexpr int32_t kTsNamedMenuScrollbarWidth = 20;
 
 // The pointer in screen terms: Tsmousex and Tsmousey are in the
 // coordinates of the stack under it.
@@ -283,6 +285,22 @@ bool TsButton::namedmenumdown(uint16_t p_which)
         return false;
     m_state |= kTsObjectStatePressed;
     TsStack *t_menu = TsStackFromObject(m_menu_stack);
+    // A press on a list menu's scrollbar (the list is as wide as the
+    // button) scrolls the list: the press and its release are the menu's.
+    TsStack *t_from = TsStackFromObject(Tsmousestackptr);
+    if (t_menu != nullptr && t_from != nullptr && getstate(kTsButtonStateListScrollbar) != 0)
+    {
+        int32_t t_x = Tsmousex, t_y = Tsmousey;
+        t_from->translatecoords(t_menu, t_x, t_y);
+        int32_t t_width = m_rect.width;
+        if (t_x > t_width - kTsNamedMenuScrollbarWidth && t_x < t_width && t_y >= 0 &&
+            t_y < int32_t(t_menu->getrect().height))
+        {
+            m_state |= kTsButtonStatePressWentAway;
+            t_menu->mdown(p_which);
+            return true;
+        }
+    }
     if (t_menu != nullptr)
         t_menu->kunfocus();
     return namedmenumfocus(Tsmousex, Tsmousey);
@@ -297,6 +315,13 @@ bool TsButton::namedmenumup(uint16_t p_which, bool p_release)
     if (t_menu == nullptr)
         return false;
     m_state &= ~kTsObjectStatePressed;
+    if (getstate(kTsButtonStatePressWentAway) != 0)
+    {
+        // The release of a press on a list's scrollbar is the list's.
+        m_state &= ~kTsButtonStatePressWentAway;
+        t_menu->mup(p_which, false);
+        return true;
+    }
     TsStack *t_stack = TsStackFromObject(getstack());
     bool t_in_button = Tsmousestackptr == t_stack && Tsmousex >= m_rect.x && Tsmousey >= m_rect.y &&
                        Tsmousex < int32_t(m_rect.x) + m_rect.width && Tsmousey < int32_t(m_rect.y) + m_rect.height;

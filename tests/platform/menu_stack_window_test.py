@@ -16,7 +16,8 @@ colour), its cascade beside the item that opens it and picked as the path
 "Green|Lime", a disabled item picking nothing, the arrows, Return,
 Escape, a mnemonic and an accelerator; an option menu (Motif look) with
 its current item on the button's middle and the label following the
-pick; a popup menu at the pointer; a combo box's list below it; a menu
+pick; a popup menu at the pointer; a combo box's list below it, scrolled
+from its scrollbar when it has more lines than it shows; a menu
 taller than the screen clipped with an arrow strip that scrolls it; an
 empty menu text, a button deleted while its menu is up, and SIGTERM while
 one is up.
@@ -237,8 +238,10 @@ on openStack
   repeat with i = 1 to 60
     put "Item" && i & return after tLong
   end repeat
-  -- The combo box's entry would take the keys from the window.
+  make "CL", "comboBox", "200,300,340,324", "L1" & return & "L2" & return & "L3" & return & "L4" & return & "L5" & return & "L6" & return & "L7" & return & "L8"
+  -- The combo boxes' entries would take the keys from the window.
   set the traversalOn of button "CB" to false
+  set the traversalOn of button "CL" to false
   make "LG", "pulldown", "360,20,440,44", line 1 to -1 of tLong
   set the showBorder of button "LG" to false
   make "EM", "popup", "20,200,100,224", empty
@@ -461,6 +464,15 @@ class MenusBuiltFromTextInAWindow(DisplayTestCase):
         self.assertEqual(self.pixel(LEFT + 100, line + 16), before)
         self.client('xdotool', 'click', '1')
         self.assertEqual(self.logged(2).splitlines()[-1], 'CB pick Beta 2 Beta')
+        # Eight lines show five with a scrollbar at the list's right; a
+        # click on its down arrow scrolls a line and picks nothing, and the
+        # first line shown is then L2.
+        self.click(LEFT + 330, TOP + 312)
+        self.click(LEFT + 200 + 140 - 6, list_top + 5 * 16 + 4 - 6)
+        time.sleep(0.3)
+        self.assertEqual(len(read(self.log).splitlines()), 2, read(self.log))
+        self.click(LEFT + 220, list_top + 1 + 6 + 8)
+        self.assertEqual(self.logged(3).splitlines()[-1], 'CL pick L2 2 L2')
 
     def test_a_menu_taller_than_the_screen_scrolls_from_its_arrow_strip(self):
         self.start('long')
