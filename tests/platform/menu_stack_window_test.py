@@ -14,7 +14,8 @@ A menu made from a button's menu text: a pulldown's items of 4 more than
 the text height below the button (the one under the pointer in the hilite
 colour), its cascade beside the item that opens it and picked as the path
 "Green|Lime", a disabled item picking nothing, the arrows, Return,
-Escape, a mnemonic and an accelerator; an option menu (Motif look) with
+Escape, a mnemonic and an accelerator, the open menu moving to the next
+pulldown with the pointer and the arrows; an option menu (Motif look) with
 its current item on the button's middle and the label following the
 pick; a popup menu at the pointer; a combo box's list below it, scrolled
 from its scrollbar when it has more lines than it shows; a menu
@@ -231,6 +232,8 @@ on openStack
   put true into gMade
   make "PD", "pulldown", "20,20,120,44", "Red" & return & "Green" & return & tab & "Lime" & return & "(Gray" & return & "-" & return & "&Blue/B"
   set the showBorder of button "PD" to false
+  make "PE", "pulldown", "130,20,230,44", "Cyan" & return & "Magenta"
+  set the showBorder of button "PE" to false
   make "OP", "option", "200,100,320,124", "One" & return & "Two" & return & "Three"
   set the menuHistory of button "OP" to 2
   make "PU", "popup", "200,200,260,224", "Cut" & return & "Copy" & return & "Paste"
@@ -420,6 +423,26 @@ class MenusBuiltFromTextInAWindow(DisplayTestCase):
         self.key('ctrl+b')
         self.assertEqual(self.logged(4).splitlines()[-1], 'PD pick Blue 5 ')
         self.assertEqual(len(read(self.log).splitlines()), 4, read(self.log))
+
+    def test_the_pointer_and_the_arrows_move_an_open_menu_to_the_next_pulldown(self):
+        self.start('switch')
+        x_pd, x_pe, top = LEFT + 20 + self.inset + 2, LEFT + 130 + self.inset + 2, TOP + 44
+        self.client('xdotool', 'windowfocus', '--sync', self.window)
+        self.click(LEFT + 40, TOP + 30)
+        self.assertTrue(wait_for(lambda: self.pixel(x_pd, self.row(top, 1)) == YELLOW, 10))
+        # Onto PE: its menu opens below it and PD's closes. (PE's items'
+        # right part is clear of PD's wider menu.)
+        self.move(LEFT + 180, TOP + 30)
+        self.assertTrue(wait_for(lambda: self.pixel(x_pe, self.row(top, 1)) == YELLOW, 10))
+        self.assertTrue(wait_for(lambda: self.pixel(x_pd, self.row(top, 2)) != YELLOW, 10))
+        x_clear = self.right_edge(x_pe, self.row(top, 1)) - 2
+        # Left goes back to PD, the pulldown before it, with its first item
+        # focused; Return picks it.
+        self.key('Left')
+        self.assertTrue(wait_for(lambda: self.pixel(x_pd, self.row(top, 0)) == BLUE, 10))
+        self.assertTrue(wait_for(lambda: self.pixel(x_clear, self.row(top, 1)) != YELLOW, 10))
+        self.key('Return')
+        self.assertEqual(self.logged(1), 'PD pick Red 1 \n')
 
     def test_an_option_menu_lines_its_item_up_with_the_button_and_takes_the_pick_as_label(self):
         # In the Macintosh look the option menu is made of items.
