@@ -18,7 +18,8 @@ Escape, a mnemonic and an accelerator, the open menu moving to the next
 pulldown with the pointer and the arrows; an option menu (Motif look) with
 its current item on the button's middle and the label following the
 pick; a popup menu at the pointer; a combo box's list below it, scrolled
-from its scrollbar when it has more lines than it shows; a menu
+from its scrollbar when it has more lines than it shows, picked with the
+keys too; a menu
 taller than the screen clipped with an arrow strip that scrolls it; an
 empty menu text, a button deleted while its menu is up, and SIGTERM while
 one is up.
@@ -496,6 +497,14 @@ class MenusBuiltFromTextInAWindow(DisplayTestCase):
         self.assertEqual(len(read(self.log).splitlines()), 2, read(self.log))
         self.click(LEFT + 220, list_top + 1 + 6 + 8)
         self.assertEqual(self.logged(3).splitlines()[-1], 'CL pick L2 2 L2')
+        # The keys reach an open list rather than the entry: down to the
+        # third line, and Return picks it.
+        self.client('xdotool', 'windowfocus', '--sync', self.window)
+        self.click(LEFT + 150, TOP + 312)
+        for _ in range(3):
+            self.key('Down')
+        self.key('Return')
+        self.assertEqual(self.logged(4).splitlines()[-1], 'CB pick Gamma 3 Gamma')
 
     def test_a_menu_taller_than_the_screen_scrolls_from_its_arrow_strip(self):
         self.start('long')
