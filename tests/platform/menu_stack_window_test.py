@@ -529,6 +529,18 @@ class MenusBuiltFromTextInAWindow(DisplayTestCase):
         self.move(x + 4, bottom - self.inset - ITEM // 2)
         self.client('xdotool', 'click', '1')
         self.assertEqual(self.logged(1), 'LG pick Item 60 60 \n')
+        # Opened again, the menu starts from its top; the focus moved down
+        # by the keys past the bottom strip scrolls its item into view.
+        self.client('xdotool', 'windowfocus', '--sync', self.window)
+        self.click(LEFT + 380, TOP + 30)
+        self.assertTrue(wait_for(lambda: self.pixel(middle, top + 7) != BLACK, 10))
+        self.assertTrue(wait_for(lambda: self.pixel(middle, bottom - 6) == BLACK, 10))
+        self.client('xdotool', 'key', '--delay', '60', *(['Down'] * 35))
+        self.assertTrue(wait_for(lambda: self.pixel(middle, top + 7) == BLACK, 10))
+        # Item 36, focused, is hilited just above the bottom strip.
+        self.assertEqual(self.pixel(x, bottom - STRIP - self.inset - ITEM // 2), BLUE)
+        self.key('Return')
+        self.assertEqual(self.logged(2).splitlines()[-1], 'LG pick Item 36 36 ')
 
     def test_an_empty_menu_and_a_button_deleted_while_its_menu_is_up_lose_nothing(self):
         process = self.start('bad')
