@@ -11,6 +11,7 @@
 #include "script/exec_context.h"
 #include "script/exec_value.h"
 #include "script/expression_parser.h"
+#include "script/handler.h"
 #include "script/keywords.h"
 #include "script/tokenizer.h"
 #include "script/varref.h"
@@ -91,6 +92,11 @@ Parse_status TsArithmeticCommand::parse(TsScriptPoint &sp)
                        m_source->getnumberform() == kTsExpressionNumberFormLiteral &&
                        static_cast<TsLiteralNumber *>(m_source)->knownnumber(true, false, m_constant);
     m_plaincounting = m_constantsource && m_varref->isplainlocal() ? m_counting : 0;
+    if (m_plaincounting != 0)
+    {
+        m_plainhandler = m_varref->getlocalhandler();
+        m_plainindex = m_varref->getlocalindex();
+    }
     m_plainstep = m_counting == 2 ? -m_constant : m_constant;
     return kParseStatusNormal;
 }
@@ -187,7 +193,7 @@ void TsArithmeticCommand::exec_ctxt(TsExecContext &ctxt)
     {
         // The system error number is cleared as every arithmetic operation
         // clears it: this form runs only while it is clear already.
-        TsVariable *t_variable = m_varref->plainlocalvar();
+        TsVariable *t_variable = m_plainhandler->getvar(m_plainindex, false);
         double t_number;
         if (t_variable != nullptr && t_variable->getdouble(t_number) && TsMathErrnoIsClear())
         {

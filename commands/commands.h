@@ -11,6 +11,7 @@
 class TsChunk;
 class TsProperty;
 class TsVarref;
+class TsHandler;
 
 // "set [the] property to value".
 class TsSet : public TsStatement
@@ -218,6 +219,8 @@ private:
     uint8_t m_plaincounting = 0;    // m_counting for a literal into a plain local of the handler, else 0
     double m_constant = 0;          // the literal's number while a number is expected
     double m_plainstep = 0;         // what m_plaincounting adds: the constant, negated for subtract
+    TsHandler *m_plainhandler = nullptr; // with m_plaincounting: the handler of the plain local and its index
+    uint16_t m_plainindex = 0;
 };
 
 class TsAdd : public TsArithmeticCommand

@@ -152,9 +152,9 @@ public:
     // again (button_draw.cpp); the rest go to the control.
     void timer(TsNameRef p_name, TsParameter *p_params) override;
     // Counts and finds as a control, a button and (a pulldown menu) a menu.
-    TsControl *findnum(uint32_t p_type, uint16_t &x_num) override;
+    TsControl *findnum(uint32_t p_type, uint32_t &x_num) override;
     TsControl *findname(uint32_t p_type, TsNameRef p_name) override;
-    bool count(uint32_t p_type, TsObject *p_stop, uint16_t &x_num) override;
+    bool count(uint32_t p_type, TsObject *p_stop, uint32_t &x_num) override;
 
     // [SECTION] Per-card hilite (button.cpp); card id 0 is the current card.
 

@@ -8,9 +8,11 @@
 #ifndef TS_CONTROLS_CONTROL_LOOK_H
 #define TS_CONTROLS_CONTROL_LOOK_H
 
+#include "foundation/foundation.h"
 #include "objects/look_painter.h"
 
 class TsButton;
+class TsScrollbar;
 
 class TsControlLook : public TsLookPainter
 {
@@ -76,6 +78,75 @@ public:
     virtual void drawcascadearrow(TsButton &p_button, TsContext *p_context, const TsRectangle &T) const = 0;
     // Loads the colour (and fill) of a disabled button's label.
     virtual void loaddisabledlabel(TsButton &p_button, TsContext *p_context) const = 0;
+
+    // [SECTION] Tabs
+
+    // A tabbed button's row of tabs, as its tabs are drawn one by one.
+    struct TabRow
+    {
+        TsRectangle T;        // the button's working rectangle
+        int32_t H;            // the height of the row
+        int32_t pane_top;     // where a theme's pane starts below the top
+        bool pane_first;      // a theme draws its pane once, before the first tab
+        int32_t overlap;      // a theme's tab overlap, right pad and left pad
+        int32_t right_pad;
+        int32_t left_pad;
+        int32_t selected;     // the chosen tab, 0-based; -1 none
+        int32_t pressed;      // the tab pressed, chosen on release; -1 none
+        uint32_t count;       // the number of tabs
+        bool own_shadow;      // the button sets its shadow colour
+        // What the pane leaves open for the chosen tab, set as it is drawn:
+        // its outline's ends (Macintosh), its place and width (Motif and
+        // Windows 95; a width of -1 leaves none).
+        int32_t sx, ex, gx, gw;
+    };
+    // One tab: its place, its text's width and its state.
+    struct Tab
+    {
+        uint32_t index;
+        int32_t x;
+        int32_t w;
+        bool disabled;        // the button or the tab is disabled
+        bool hover;           // the pointer is over it
+    };
+    // Where a tab's label goes and how far the next tab starts.
+    struct TabPlace
+    {
+        int32_t text_x;
+        int32_t offset;       // the label's move down
+        int32_t advance;
+        bool white;           // a pressed tab's label is drawn light
+    };
+    // The tab [p_tab] of [x_row] (with the pane when the look draws it with
+    // a tab); [r_place] receives where its label goes.
+    virtual void drawtab(TsButton &p_button, TsContext *p_context, TabRow &x_row, const Tab &p_tab,
+                         TabPlace &r_place) const = 0;
+    // A tab's label [p_text] at ([p_x], [p_y]); greyed, stippled or
+    // engraved when [p_disabled].
+    virtual void drawtablabel(TsButton &p_button, TsContext *p_context, int32_t p_x, int32_t p_y, TsStringRef p_text,
+                              bool p_disabled, bool p_white) const = 0;
+    // The pane below the row when the look draws it after the tabs; in the
+    // Motif and Windows 95 looks [x_T] becomes the pane.
+    virtual void drawtabpane(TsButton &p_button, TsContext *p_context, const TabRow &p_row, TsRectangle &x_T) const = 0;
+
+    // [SECTION] Scrollbar parts, as the engine's looks draw a scrollbar a
+    // theme does not
+
+    // How far the inside of the bar lies within its edge.
+    virtual int32_t getscrollbarinset(TsScrollbar &p_scrollbar) const = 0;
+    // The track inside [I], the bar's inside.
+    virtual void drawscrollbartrack(TsScrollbar &p_scrollbar, TsContext *p_context, const TsRectangle &I) const = 0;
+    // A scroll bar's two arrows at the ends of [I].
+    virtual void drawscrollbararrows(TsScrollbar &p_scrollbar, TsContext *p_context, const TsRectangle &I) const = 0;
+    // A progress bar's fill of [p_bar] up to [p_end].
+    virtual void drawprogressbar(TsScrollbar &p_scrollbar, TsContext *p_context, const TsRectangle &p_bar,
+                                 int32_t p_end) const = 0;
+    // The thumb [T] of a scroll bar or scale on the bar [B] (a horizontal
+    // scale's pointer and ticks), with the printed value.
+    virtual void drawscrollbarthumb(TsScrollbar &p_scrollbar, TsContext *p_context, const TsRectangle &B,
+                                    TsRectangle T) const = 0;
+    // The border round the bar [B], when shown.
+    virtual void drawscrollbarborder(TsScrollbar &p_scrollbar, TsContext *p_context, const TsRectangle &B) const = 0;
 };
 
 // The painter controls draw with now: the widget theme's while one is

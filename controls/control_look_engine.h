@@ -1,7 +1,8 @@
 // The controls floor's painters of the engine's own looks: the plain look
 // (the forms every look shares, and what a look without one of its own
 // draws), Motif, the engine Macintosh look and Windows 95. Private to the
-// controls library; their parts are defined by piece (button_look.cpp).
+// controls library; their parts are defined by piece (button_look.cpp,
+// tab_look.cpp, scrollbar_look.cpp).
 
 #ifndef TS_CONTROLS_CONTROL_LOOK_ENGINE_H
 #define TS_CONTROLS_CONTROL_LOOK_ENGINE_H
@@ -24,6 +25,23 @@ public:
     void drawradiomark(TsButton &, TsContext *, const TsRectangle &, bool) const override {}
     void drawcascadearrow(TsButton &p_button, TsContext *p_context, const TsRectangle &T) const override;
     void loaddisabledlabel(TsButton &p_button, TsContext *p_context) const override;
+    // The bevelled tabs of the Motif and Windows 95 looks, engraved when
+    // disabled.
+    void drawtab(TsButton &p_button, TsContext *p_context, TabRow &x_row, const Tab &p_tab,
+                 TabPlace &r_place) const override;
+    void drawtablabel(TsButton &p_button, TsContext *p_context, int32_t p_x, int32_t p_y, TsStringRef p_text,
+                      bool p_disabled, bool p_white) const override;
+    void drawtabpane(TsButton &p_button, TsContext *p_context, const TabRow &p_row, TsRectangle &x_T) const override;
+    // The scrollbar parts of a look without one of its own
+    // (scrollbar_look.cpp).
+    int32_t getscrollbarinset(TsScrollbar &p_scrollbar) const override;
+    void drawscrollbartrack(TsScrollbar &p_scrollbar, TsContext *p_context, const TsRectangle &I) const override;
+    void drawscrollbararrows(TsScrollbar &p_scrollbar, TsContext *p_context, const TsRectangle &I) const override;
+    void drawprogressbar(TsScrollbar &p_scrollbar, TsContext *p_context, const TsRectangle &p_bar,
+                         int32_t p_end) const override;
+    void drawscrollbarthumb(TsScrollbar &p_scrollbar, TsContext *p_context, const TsRectangle &B,
+                            TsRectangle T) const override;
+    void drawscrollbarborder(TsScrollbar &p_scrollbar, TsContext *p_context, const TsRectangle &B) const override;
 };
 
 class TsMotifControlLook final : public TsEngineControlLook
@@ -40,6 +58,11 @@ public:
     void drawradiomark(TsButton &p_button, TsContext *p_context, const TsRectangle &T, bool p_armed_fill) const override;
     void drawcascadearrow(TsButton &p_button, TsContext *p_context, const TsRectangle &T) const override;
     void loaddisabledlabel(TsButton &p_button, TsContext *p_context) const override;
+    void drawtablabel(TsButton &p_button, TsContext *p_context, int32_t p_x, int32_t p_y, TsStringRef p_text,
+                      bool p_disabled, bool p_white) const override;
+    void drawscrollbartrack(TsScrollbar &p_scrollbar, TsContext *p_context, const TsRectangle &I) const override;
+    void drawscrollbarthumb(TsScrollbar &p_scrollbar, TsContext *p_context, const TsRectangle &B,
+                            TsRectangle T) const override;
 };
 
 class TsMacintoshControlLook final : public TsEngineControlLook
@@ -53,6 +76,20 @@ public:
     void drawcheckmark(TsButton &p_button, TsContext *p_context, const TsRectangle &T, bool p_armed_fill) const override;
     void drawradiomark(TsButton &p_button, TsContext *p_context, const TsRectangle &T, bool p_armed_fill) const override;
     void loaddisabledlabel(TsButton &p_button, TsContext *p_context) const override;
+    // The slanted tabs, the pane round them, greyed labels.
+    void drawtab(TsButton &p_button, TsContext *p_context, TabRow &x_row, const Tab &p_tab,
+                 TabPlace &r_place) const override;
+    void drawtablabel(TsButton &p_button, TsContext *p_context, int32_t p_x, int32_t p_y, TsStringRef p_text,
+                      bool p_disabled, bool p_white) const override;
+    void drawtabpane(TsButton &p_button, TsContext *p_context, const TabRow &p_row, TsRectangle &x_T) const override;
+    int32_t getscrollbarinset(TsScrollbar &p_scrollbar) const override;
+    void drawscrollbartrack(TsScrollbar &p_scrollbar, TsContext *p_context, const TsRectangle &I) const override;
+    void drawscrollbararrows(TsScrollbar &p_scrollbar, TsContext *p_context, const TsRectangle &I) const override;
+    void drawprogressbar(TsScrollbar &p_scrollbar, TsContext *p_context, const TsRectangle &p_bar,
+                         int32_t p_end) const override;
+    void drawscrollbarthumb(TsScrollbar &p_scrollbar, TsContext *p_context, const TsRectangle &B,
+                            TsRectangle T) const override;
+    void drawscrollbarborder(TsScrollbar &p_scrollbar, TsContext *p_context, const TsRectangle &B) const override;
 };
 
 class TsWindows95ControlLook final : public TsEngineControlLook
@@ -65,6 +102,8 @@ public:
     void drawcombo(TsButton &p_button, TsContext *p_context, const TsRectangle &T, TsRectangle &x_clip) const override;
     void drawcheckmark(TsButton &p_button, TsContext *p_context, const TsRectangle &T, bool p_armed_fill) const override;
     void drawradiomark(TsButton &p_button, TsContext *p_context, const TsRectangle &T, bool p_armed_fill) const override;
+    void drawscrollbartrack(TsScrollbar &p_scrollbar, TsContext *p_context, const TsRectangle &I) const override;
+    void drawscrollbarborder(TsScrollbar &p_scrollbar, TsContext *p_context, const TsRectangle &B) const override;
 };
 
 // The engine painter of look [p_look]; a look without one of its own gets
@@ -86,5 +125,14 @@ void TsControlLookDrawMacBevel(TsButton &p_button, TsContext *p_context, const T
 void TsControlLookDrawBoxCheck(TsButton &p_button, TsContext *p_context, const TsRectangle &T, bool p_armed_fill);
 void TsControlLookDrawRingRadio(TsButton &p_button, TsContext *p_context, const TsRectangle &T, bool p_armed_fill,
                                 bool p_macintosh);
+// A tab's label in the colour loaded, through the objects' text hook.
+void TsControlLookDrawTabText(TsButton &p_button, TsContext *p_context, int32_t p_x, int32_t p_y, TsStringRef p_text);
+// A disabled tab's label in the Macintosh family's grey, the Motif look's
+// stipple or the others' engraving.
+void TsControlLookDrawGreyTabText(TsButton &p_button, TsContext *p_context, int32_t p_x, int32_t p_y, TsStringRef p_text);
+void TsControlLookDrawStippledTabText(TsButton &p_button, TsContext *p_context, int32_t p_x, int32_t p_y,
+                                      TsStringRef p_text);
+void TsControlLookDrawEngravedTabText(TsButton &p_button, TsContext *p_context, int32_t p_x, int32_t p_y,
+                                      TsStringRef p_text);
 
 #endif

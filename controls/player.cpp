@@ -26,6 +26,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <vector>
 
 TsPlayer *TsPlayer::players = nullptr;
 
@@ -777,15 +778,14 @@ bool TsPlayer::setenabledtracks(TsStringRef p_text)
 {
     if (!isprepared() || m_platform_player == nullptr)
         return true;
+    // The ids of the lines up to the first that is no number or names no
+    // track; those tracks end enabled, every other disabled.
     uint32_t t_count = 0;
     TsPlatformCountPlayerTracks(m_platform_player, t_count);
-    bool t_off = false;
-    for (uint32_t i = 0; i < t_count; i++)
-        TsPlatformSetPlayerTrackProperty(m_platform_player, i, kTsPlatformPlayerTrackPropertyEnabled, 1, &t_off);
+    std::vector<bool> t_wanted(t_count, false);
+    bool t_good = true;
     uindex_t t_length = TsStringGetLength(p_text);
-    uindex_t t_start = 0;
-    bool t_on = true;
-    while (t_start < t_length)
+    for (uindex_t t_start = 0; t_start < t_length && t_good;)
     {
         uindex_t t_end = t_start;
         while (t_end < t_length && TsStringGetCharAtIndex(p_text, t_end) != '\n')
@@ -799,12 +799,22 @@ bool TsPlayer::setenabledtracks(TsStringRef p_text)
             bool t_number = TsU_stoui4(t_line, t_id);
             TsValueRelease(t_line);
             uint32_t t_index = 0;
-            if (!t_number || !TsPlatformFindPlayerTrackWithId(m_platform_player, t_id, t_index))
-                return false;
-            TsPlatformSetPlayerTrackProperty(m_platform_player, t_index, kTsPlatformPlayerTrackPropertyEnabled, 1, &t_on);
+            if (t_number && TsPlatformFindPlayerTrackWithId(m_platform_player, t_id, t_index) && t_index < t_count)
+                t_wanted[t_index] = true;
+            else
+                t_good = false;
         }
         t_start = t_end + 1;
     }
+    // Each track set once, to what it ends as: the movie switches its
+    // streams only to the final choice.
+    for (uint32_t i = 0; i < t_count; i++)
+    {
+        bool t_on = t_wanted[i];
+        TsPlatformSetPlayerTrackProperty(m_platform_player, i, kTsPlatformPlayerTrackPropertyEnabled, 1, &t_on);
+    }
+    if (!t_good)
+        return false;
     TsRectangle t_size = {0, 0, 0, 0};
     TsPlatformGetPlayerProperty(m_platform_player, kTsPlatformPlayerPropertyMovieRect, 7, &t_size);
     TsRectangle t_rect = resize(t_size);
@@ -812,6 +822,7 @@ bool TsPlayer::setenabledtracks(TsStringRef p_text)
         t_rect = TsRectangle{int16_t(t_rect.x - m_border_width), int16_t(t_rect.y - m_border_width),
                              uint16_t(t_rect.width + 2 * m_border_width), uint16_t(t_rect.height + 2 * m_border_width)};
     setrect(t_rect);
+    layer_redrawall();
     return true;
 }
 

@@ -9,9 +9,11 @@
 #include "controls/theme.h"
 #include "objects/object_globals.h"
 #include "rendering/context.h"
+#include "script/geometry.h"
 
 namespace
 {
+constexpr uint32_t kSlotFore = 0;
 constexpr uint32_t kSlotBack = 1;
 constexpr uint32_t kSlotTop = 4;
 constexpr uint16_t kFillSolid = 0;
@@ -45,8 +47,53 @@ public:
         fallback().drawcascadearrow(p_button, p_context, T);
     }
     void loaddisabledlabel(TsButton &p_button, TsContext *p_context) const override;
+    // Tabs and their pane through the theme when it draws both, else the
+    // family look's, the engine Macintosh look's slanted tabs included.
+    void drawtab(TsButton &p_button, TsContext *p_context, TabRow &x_row, const Tab &p_tab,
+                 TabPlace &r_place) const override;
+    void drawtablabel(TsButton &p_button, TsContext *p_context, int32_t p_x, int32_t p_y, TsStringRef p_text,
+                      bool p_disabled, bool p_white) const override;
+    void drawtabpane(TsButton &p_button, TsContext *p_context, const TabRow &p_row, TsRectangle &x_T) const override
+    {
+        if (!drawstabs())
+            TsEngineControlLookGet(Tslook).drawtabpane(p_button, p_context, p_row, x_T);
+    }
+
+    // A scrollbar reaches these only when the theme does not draw its
+    // widget: the family look draws it, the engine Macintosh look's forms
+    // included.
+    int32_t getscrollbarinset(TsScrollbar &p_scrollbar) const override
+    {
+        return TsEngineControlLookGet(Tslook).getscrollbarinset(p_scrollbar);
+    }
+    void drawscrollbartrack(TsScrollbar &p_scrollbar, TsContext *p_context, const TsRectangle &I) const override
+    {
+        TsEngineControlLookGet(Tslook).drawscrollbartrack(p_scrollbar, p_context, I);
+    }
+    void drawscrollbararrows(TsScrollbar &p_scrollbar, TsContext *p_context, const TsRectangle &I) const override
+    {
+        TsEngineControlLookGet(Tslook).drawscrollbararrows(p_scrollbar, p_context, I);
+    }
+    void drawprogressbar(TsScrollbar &p_scrollbar, TsContext *p_context, const TsRectangle &p_bar,
+                         int32_t p_end) const override
+    {
+        TsEngineControlLookGet(Tslook).drawprogressbar(p_scrollbar, p_context, p_bar, p_end);
+    }
+    void drawscrollbarthumb(TsScrollbar &p_scrollbar, TsContext *p_context, const TsRectangle &B,
+                            TsRectangle T) const override
+    {
+        TsEngineControlLookGet(Tslook).drawscrollbarthumb(p_scrollbar, p_context, B, T);
+    }
+    void drawscrollbarborder(TsScrollbar &p_scrollbar, TsContext *p_context, const TsRectangle &B) const override
+    {
+        TsEngineControlLookGet(Tslook).drawscrollbarborder(p_scrollbar, p_context, B);
+    }
 
 private:
+    static bool drawstabs()
+    {
+        return Tscurtheme->iswidgetsupported(kTsWidgetTypeTab) && Tscurtheme->iswidgetsupported(kTsWidgetTypeTabPane);
+    }
     // The engine look that draws what the theme does not: the family's,
     // except that the engine Macintosh look's own forms belong to it alone.
     static const TsEngineControlLook &fallback()
@@ -179,4 +226,91 @@ void ThemeLook::loaddisabledlabel(TsButton &p_button, TsContext *p_context) cons
     }
     else
         p_button.setforeground(p_context, kSlotTop, false, false);
+}
+
+void ThemeLook::drawtab(TsButton &p_button, TsContext *p_context, TabRow &x_row, const Tab &p_tab,
+                        TabPlace &r_place) const
+{
+    if (!drawstabs())
+    {
+        TsEngineControlLookGet(Tslook).drawtab(p_button, p_context, x_row, p_tab, r_place);
+        return;
+    }
+    const TsRectangle &T = x_row.T;
+    int32_t x = p_tab.x, H = x_row.H;
+    int32_t i = int32_t(p_tab.index);
+    bool t_is_selected = i == x_row.selected;
+    TsWidgetInfo t_info = info(p_button, kTsWidgetTypeTab);
+    int32_t W = p_tab.w + x_row.right_pad + x_row.left_pad;
+    r_place.text_x = x + x_row.left_pad;
+    r_place.white = false;
+    uint32_t t_state = p_tab.disabled ? kTsWidgetStateDisabled : 0;
+    uint32_t t_attributes = 0;
+    if (i - 1 == x_row.selected)
+        t_attributes |= kTsWidgetAttributeAfterSelected;
+    if (i + 1 == x_row.selected)
+        t_attributes |= kTsWidgetAttributeBeforeSelected;
+    if (i == 0)
+        t_attributes |= kTsWidgetAttributeFirstTab;
+    if (uint32_t(i) + 1 == x_row.count)
+        t_attributes |= kTsWidgetAttributeLastTab;
+    if ((x_row.pane_first && i == 0) || (!x_row.pane_first && t_is_selected))
+    {
+        TsWidgetInfo t_pane = t_info;
+        t_pane.type = kTsWidgetTypeTabPane;
+        t_pane.state = (p_button.getflags() & kTsButtonFlagDisabled) != 0 ? kTsWidgetStateDisabled : 0;
+        t_pane.attributes = 0;
+        int32_t t_gap[2] = {x - T.x, W};
+        if (t_is_selected)
+        {
+            t_pane.data_kind = kTsWidgetDataTabPaneGap;
+            t_pane.data = t_gap;
+        }
+        else
+        {
+            t_pane.data_kind = kTsWidgetDataNone;
+            t_pane.data = nullptr;
+        }
+        Tscurtheme->drawwidget(p_context, t_pane,
+                               TsU_compute_rect(T.x, int16_t(T.y + x_row.pane_top), int16_t(T.x + T.width - 1),
+                                                int16_t(T.y + T.height - 1)));
+    }
+    if (t_is_selected)
+    {
+        t_state |= kTsWidgetStateHilited;
+        r_place.offset = 0;
+    }
+    else
+    {
+        if (i == x_row.pressed)
+            t_state |= kTsWidgetStateHover | kTsWidgetStatePressed;
+        else if (p_tab.hover)
+            t_state |= kTsWidgetStateHover;
+        r_place.offset = Tscurtheme->getmetric(kTsWidgetMetricTabUnselectedOffset);
+    }
+    t_info.state = t_state;
+    t_info.attributes = t_attributes;
+    Tscurtheme->drawwidget(p_context, t_info,
+                           TsU_compute_rect(int16_t(x), int16_t(T.y + r_place.offset), int16_t(x + W), int16_t(T.y + H)));
+    r_place.advance = W - x_row.overlap;
+    // The theme's chosen tab is not dark: its label keeps the fore colour.
+}
+
+void ThemeLook::drawtablabel(TsButton &p_button, TsContext *p_context, int32_t p_x, int32_t p_y, TsStringRef p_text,
+                             bool p_disabled, bool p_white) const
+{
+    if (!p_disabled)
+    {
+        if (p_white)
+            p_button.setforeground(p_context, kSlotBack, false, true);
+        else
+            p_button.setforeground(p_context, kSlotFore, false, false);
+        TsControlLookDrawTabText(p_button, p_context, p_x, p_y, p_text);
+    }
+    else if (TsThemeIsMacFamily())
+        TsControlLookDrawGreyTabText(p_button, p_context, p_x, p_y, p_text);
+    else if (Tslook == kTsLookMotif)
+        TsControlLookDrawStippledTabText(p_button, p_context, p_x, p_y, p_text);
+    else
+        TsControlLookDrawEngravedTabText(p_button, p_context, p_x, p_y, p_text);
 }

@@ -659,6 +659,9 @@ void TsPrintingExecAnswerPageSetup(TsExecContext &ctxt, bool p_as_sheet)
 void TsPrintingExecOpenPrintingToDestination(TsExecContext &ctxt, TsStringRef p_destination, TsStringRef p_filename,
                                              TsArrayRef p_options)
 {
+    // Printing must be allowed before the plug-in is loaded.
+    if (!TsPrintingCheck(ctxt))
+        return;
     TsStringRef t_path = nullptr;
     if (!TsS_pathtonative(p_filename, t_path))
     {
@@ -675,11 +678,6 @@ void TsPrintingExecOpenPrintingToDestination(TsExecContext &ctxt, TsStringRef p_
         return;
     }
     TsPrinterSetCurrent(t_printer);
-    if (!TsPrintingCheck(ctxt))
-    {
-        TsPrinterRestoreSystem();
-        return;
-    }
     TsPrintingSetJobResult(ctxt, t_printer->Open(false, TsPrintingDefaultJobName()));
 }
 

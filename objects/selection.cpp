@@ -208,9 +208,9 @@ bool TsSellist::isselected(TsObject *p_object) const
 }
 
 // The layer of [p_object] on [p_card]: the number of controls up to it.
-static uint16_t SelectionLayerOn(TsCard *p_card, TsObject *p_object)
+static uint32_t SelectionLayerOn(TsCard *p_card, TsObject *p_object)
 {
-    uint16_t t_count = 0;
+    uint32_t t_count = 0;
     if (p_card == nullptr || !p_card->count(kTsObjectTypeAnyControl, 0, p_object, t_count, false))
         return 0;
     return t_count;
@@ -222,7 +222,7 @@ void TsSellist::sort()
         return;
     TsStack *t_stack = TsStackFromObject(m_objects->getobject()->getstack());
     TsCard *t_card = t_stack != nullptr ? t_stack->getcurcard() : nullptr;
-    std::vector<std::pair<uint16_t, TsSelnode *>> t_nodes;
+    std::vector<std::pair<uint32_t, TsSelnode *>> t_nodes;
     while (m_objects != nullptr)
     {
         TsSelnode *t_node = m_objects;
@@ -318,13 +318,13 @@ bool TsSellist::del()
     // The states go into the undo list last deleted first: undoing puts the
     // controls back in that order, each at the layer it had when it went,
     // so that every one lands where it was.
-    std::vector<std::pair<TsObject *, uint16_t>> t_deleted;
+    std::vector<std::pair<TsObject *, uint32_t>> t_deleted;
     while (m_objects != nullptr)
     {
         TsSelnode *t_node = m_objects;
         TsRingRemove(m_objects, t_node);
         TsObject *t_object = t_node->getobject();
-        uint16_t t_layer = 0;
+        uint32_t t_layer = 0;
         if (t_object->gettype() > kTsObjectTypeCard)
         {
             TsStack *t_owner = TsStackFromObject(t_object->getstack());
@@ -460,8 +460,8 @@ bool TsSelectionUngroup(TsGroup *p_group)
     if (t_stack == nullptr || t_card == nullptr || t_card->gettype() != kTsObjectTypeCard)
         return false;
     TsControl *t_children = p_group->getcontrols();
-    uint16_t t_layer = SelectionLayerOn(static_cast<TsCard *>(t_card), p_group);
-    p_group->setlayernumber(t_layer != 0 ? t_layer : 65535);
+    uint32_t t_layer = SelectionLayerOn(static_cast<TsCard *>(t_card), p_group);
+    p_group->setlayernumber(t_layer != 0 ? t_layer : kTsGroupLayerTop);
     if (!static_cast<TsCard *>(t_card)->removecontrol(p_group, true))
         return false;
     p_group->setcontrols(nullptr);

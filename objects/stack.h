@@ -454,7 +454,7 @@ public:
     TsStack *findstackid(uint32_t p_id);
     TsStack *findsubstackid(uint32_t p_id);
 
-    bool count(uint32_t p_type, uint32_t p_layer_filter, TsObject *p_stop, uint16_t &r_count);
+    bool count(uint32_t p_type, uint32_t p_layer_filter, TsObject *p_stop, uint32_t &r_count);
 
     void cacheobjectbyid(TsObject *p_object);
     void uncacheobjectbyid(TsObject *p_object);

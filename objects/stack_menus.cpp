@@ -135,7 +135,7 @@ bool TsStackMenuPick(TsCard *p_card, TsControl *p_item, bool p_by_key, TsStringR
         return false;
     if (t_line == kNoLine)
     {
-        uint16_t t_count = 0;
+        uint32_t t_count = 0;
         p_card->count(kTsObjectTypeAnyControl, 0, p_item, t_count, false);
         t_line = t_count;
     }

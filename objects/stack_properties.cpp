@@ -1253,10 +1253,10 @@ void TsStack::SetScaleFactor(TsExecContext &ctxt, double p_scale)
         return;
     m_scalefactor = float(p_scale);
     setgeom();
-    // The window's shape is made again at the new scale.
+    // The window's shape is made again at the new scale; false when the
+    // image gives no shape, and the window then keeps its frame.
     if (m_window != nullptr && Tsstackwindowhooks.haswindowshape != nullptr &&
         Tsstackwindowhooks.haswindowshape(m_window) && Tsstackwindowhooks.reloadwindowshape != nullptr)
-        // False when the image gives no shape: the window keeps its frame.
         (void)Tsstackwindowhooks.reloadwindowshape(this, m_window);
     if (m_open_count != 0)
         view_dirty_all();

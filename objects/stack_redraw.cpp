@@ -72,9 +72,10 @@ void TsStack::view_dirty_rect(const TsRectangle &p_rect)
         // Without a region to hold it the whole view is redrawn instead.
         m_view_dirty = nullptr;
     }
+    // Where the rectangle cannot be added the whole view is marked instead:
+    // a region of one rectangle takes no memory, so that cannot fail.
     if (m_view_dirty != nullptr &&
         !TsGRegionAddRect(m_view_dirty, TsGIntegerRectangle{t_rect.x, t_rect.y, t_rect.width, t_rect.height}))
-        // A single rectangle needs no memory, so this cannot fail.
         (void)TsGRegionSetRect(m_view_dirty, TsGIntegerRectangle{0, 0, t_view.width, t_view.height});
     m_view_need_redraw = true;
     TsRedrawScheduleUpdateForStack(this);

@@ -155,20 +155,25 @@ bool TsKeywordsHandlerStatementFailed(TsExecContext &ctxt, TsStatement *p_statem
     return false;
 }
 
-uint32_t Tscontrolabortkeypasses = 0;
+std::atomic<uint32_t> Tscontrolabortkeypasses(0);
+// The signal handlers find the count from the start.
+[[maybe_unused]] static const bool s_prompt_counter_set = (TsSignalsSetPromptCounter(&Tscontrolabortkeypasses), true);
 
 __attribute__((noinline, cold)) bool TsControlCheckPeriodNow(TsExecContext &ctxt, Exec_errors p_error)
 {
-    Tscontrolabortkeypasses = 0;
-    if (!TsControlAbortKeyIsDown())
-        return false;
-    ctxt.LegacyThrow(p_error);
-    return true;
+    // A count beyond the period, which a signal made, looks at both at once.
+    Tscontrolabortkeypasses.store(0, std::memory_order_relaxed);
+    if (TsControlAbortKeyIsDown())
+    {
+        ctxt.LegacyThrow(p_error);
+        return true;
+    }
+    return TsSignalsTerminationPending() && TsControlShutDownStopsTheRun();
 }
 
 // The checks after a pass that did not end its loop, in the order a pass
-// makes them: the abort key (once a period), a SIGTERM waiting, the
-// debugger's step. True when the loop must stop.
+// makes them: the abort key and a SIGTERM waiting (TsControlCheckPeriod),
+// the debugger's step. True when the loop must stop.
 static inline __attribute__((always_inline)) bool TsControlCheckAfterPass(TsExecContext &ctxt, uint16_t p_line,
                                                                           uint16_t p_column)
 {

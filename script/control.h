@@ -6,6 +6,8 @@
 #ifndef TS_SCRIPT_CONTROL_H
 #define TS_SCRIPT_CONTROL_H
 
+#include <atomic>
+
 #include "script/error_codes.h"
 #include "script/exec_context.h"
 #include "script/expression.h"
@@ -77,8 +79,8 @@ inline bool TsControlAbortKeyIsDown()
 {
     return Tsscripthooks.abort_key != nullptr && Tsscripthooks.abort_key();
 }
-// A SIGTERM is answered where the abort key is checked, since a long or
-// endless run never reaches the main loop's turn: the engine's shut-down
+// A SIGTERM is answered where the abort key is checked (TsControlCheckPeriod),
+// since a long or endless run never reaches the main loop's turn: the engine's shut-down
 // runs now, and when it ends the engine every running handler stops as
 // after "exit to top". True in that case.
 inline bool TsControlShutDownStopsTheRun()
@@ -94,18 +96,25 @@ inline bool TsControlShutDownStopsTheRun()
 // Loop passes and calls since the last look at the abort key; shared by
 // every loop and call (the call runner too), so that nested and successive
 // ones keep one rhythm. Counted up, so that a shorter period holds from the
-// next pass on.
-extern uint32_t Tscontrolabortkeypasses;
-// The look of TsControlCheckPeriod at the abort key when the period is
-// over: true, with [p_error] added, when it is down.
+// next pass on. A SIGTERM or an interrupt sets it to half its range (see
+// TsSignalsSetPromptCounter), so that the next pass looks at the request.
+// Main thread, but for that store: read and written with relaxed loads and
+// stores, which are plain moves.
+extern std::atomic<uint32_t> Tscontrolabortkeypasses;
+// The look of TsControlCheckPeriod when the period is over: the count
+// started again, then the abort key ([p_error] added when it is down), then
+// a SIGTERM or an interrupt waiting. True when the run must stop.
 bool TsControlCheckPeriodNow(TsExecContext &ctxt, Exec_errors p_error);
-// Counts a loop pass or a call, looking at the abort key once a period,
-// and at a SIGTERM waiting every time. True when the run must stop.
+// Counts a loop pass or a call, and once a period (at once after a SIGTERM
+// or an interrupt, which set the count beyond it) looks at the abort key and
+// a request waiting. True when the run must stop.
 inline __attribute__((always_inline)) bool TsControlCheckPeriod(TsExecContext &ctxt, Exec_errors p_error)
 {
-    if (__builtin_expect(++Tscontrolabortkeypasses >= Tsabortkeyperiod, 0) && TsControlCheckPeriodNow(ctxt, p_error))
-        return true;
-    return __builtin_expect(TsSignalsTerminationPending(), 0) && TsControlShutDownStopsTheRun();
+    uint32_t t_passes = Tscontrolabortkeypasses.load(std::memory_order_relaxed) + 1;
+    Tscontrolabortkeypasses.store(t_passes, std::memory_order_relaxed);
+    if (__builtin_expect(t_passes < Tsabortkeyperiod, 1))
+        return false;
+    return TsControlCheckPeriodNow(ctxt, p_error);
 }
 
 // [SECTION] Control structures

@@ -466,7 +466,9 @@ public:
         // The clusters of the text: runs of bytes that map to one glyph
         // index, each taking the glyphs up to the next run's.
         std::vector<cairo_text_cluster_t> t_clusters;
-        bool t_has_text = p_text != nullptr && p_text_length > 0 && p_clusters != nullptr && Clusters(p_clusters, p_text_length, p_glyph_count, t_clusters);
+        bool t_backward = false;
+        bool t_has_text = p_text != nullptr && p_text_length > 0 && p_clusters != nullptr &&
+                          Clusters(p_clusters, p_text_length, p_glyph_count, t_clusters, t_backward);
         cairo_save(m_cairo);
         SetClip(p_clip);
         bool t_done = SetPaint(p_paint, p_transform);
@@ -478,7 +480,8 @@ public:
             cairo_set_font_size(m_cairo, p_font.size);
             if (t_has_text)
                 cairo_show_text_glyphs(m_cairo, p_text, int(p_text_length), t_glyphs.data(), int(p_glyph_count), t_clusters.data(),
-                                       int(t_clusters.size()), cairo_text_cluster_flags_t(0));
+                                       int(t_clusters.size()),
+                                       t_backward ? CAIRO_TEXT_CLUSTER_FLAG_BACKWARD : cairo_text_cluster_flags_t(0));
             else
                 cairo_show_glyphs(m_cairo, t_glyphs.data(), int(p_glyph_count));
         }
@@ -754,10 +757,14 @@ private:
     }
 
     // Cairo's clusters for per-byte glyph indices: each run of bytes with
-    // one index is a cluster, taking the glyphs from its index to the next
-    // cluster's (the last to the end). False when the indices do not
-    // describe a left-to-right mapping Cairo accepts.
-    static bool Clusters(const uint32_t *p_indices, uint32_t p_length, uint32_t p_glyph_count, std::vector<cairo_text_cluster_t> &r_clusters)
+    // one index is a cluster. Left to right the indices grow, and a cluster
+    // takes the glyphs from its index to the next cluster's (the last to
+    // the end); right to left (glyphs in visual order, [r_backward] set)
+    // they fall, and a cluster takes the glyphs from its index to the
+    // previous cluster's (the first to the end). False when the indices
+    // describe neither.
+    static bool Clusters(const uint32_t *p_indices, uint32_t p_length, uint32_t p_glyph_count, std::vector<cairo_text_cluster_t> &r_clusters,
+                         bool &r_backward)
     {
         std::vector<std::pair<uint32_t, uint32_t>> t_runs; // byte count, glyph index
         for (uint32_t i = 0; i < p_length; i++)
@@ -767,15 +774,23 @@ private:
             else
                 t_runs.emplace_back(1, p_indices[i]);
         }
+        if (t_runs.empty())
+            return false;
+        r_backward = t_runs.size() > 1 && t_runs[0].second > t_runs[1].second;
         for (size_t i = 0; i < t_runs.size(); i++)
         {
-            uint32_t t_from = t_runs[i].second;
-            uint32_t t_to = i + 1 < t_runs.size() ? t_runs[i + 1].second : p_glyph_count;
-            if (t_from > p_glyph_count || t_to < t_from || t_to > p_glyph_count)
+            uint32_t t_from = t_runs[i].second, t_to;
+            if (!r_backward)
+                t_to = i + 1 < t_runs.size() ? t_runs[i + 1].second : p_glyph_count;
+            else
+                t_to = i > 0 ? t_runs[i - 1].second : p_glyph_count;
+            if (t_from > p_glyph_count || t_to <= t_from || t_to > p_glyph_count)
                 return false;
             r_clusters.push_back(cairo_text_cluster_t{int(t_runs[i].first), int(t_to - t_from)});
         }
-        return !t_runs.empty() && t_runs.front().second == 0;
+        // Every glyph is in a cluster: the run that ends the text's order
+        // starts at the first glyph.
+        return (r_backward ? t_runs.back().second : t_runs.front().second) == 0;
     }
 
     // The Cairo face of a platform font, loaded on its first use in the
@@ -786,13 +801,16 @@ private:
         auto t_found = m_fonts.find(t_key);
         if (t_found != m_fonts.end())
             return t_found->second;
-        if (m_freetype == nullptr && FT_Init_FreeType(&m_freetype) != 0)
+        // One FreeType library for the process: Cairo's font caches may
+        // keep a face past the document it was loaded for.
+        static FT_Library s_freetype = nullptr;
+        if (s_freetype == nullptr && FT_Init_FreeType(&s_freetype) != 0)
         {
-            m_freetype = nullptr;
+            s_freetype = nullptr;
             return nullptr;
         }
         FT_Face t_face = nullptr;
-        if (p_font.face_index > 0xFFFF || FT_New_Face(m_freetype, p_font.file, FT_Long(p_font.face_index), &t_face) != 0)
+        if (p_font.face_index > 0xFFFF || FT_New_Face(s_freetype, p_font.file, FT_Long(p_font.face_index), &t_face) != 0)
             return nullptr;
         cairo_font_face_t *t_cairo_face = cairo_ft_font_face_create_for_ft_face(t_face, FT_LOAD_NO_HINTING);
         static const cairo_user_data_key_t s_key = {};
@@ -815,7 +833,7 @@ private:
             cairo_font_face_destroy(t_entry.second);
         m_fonts.clear();
         // The faces go with Cairo's last reference to them, which its font
-        // caches may keep a while: the library stays for the process.
+        // caches may keep a while.
     }
 
     DocumentFile m_file;
@@ -827,7 +845,6 @@ private:
     std::vector<double> m_group_opacity;
     std::vector<int> m_outline; // the last outline entry of each depth
     std::map<std::pair<std::string, uint32_t>, cairo_font_face_t *> m_fonts;
-    FT_Library m_freetype = nullptr;
     const char *m_error = nullptr; // static text, or null
 };
 

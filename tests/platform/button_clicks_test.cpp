@@ -115,7 +115,7 @@ protected:
         return m_buttons[p_which]->getstate(kTsButtonStateHilited) != 0;
     }
 
-    test_support::DispatchedStack m_world;
+    test_support::DispatchedStack<RecordingDispatch> m_world;
     TsStack *m_stack = nullptr;
     TsCard *m_card = nullptr;
     std::vector<TsButton *> m_buttons;

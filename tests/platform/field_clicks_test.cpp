@@ -148,7 +148,7 @@ protected:
         return {s, e};
     }
 
-    test_support::DispatchedStack m_world;
+    test_support::DispatchedStack<RecordingDispatch> m_world;
     TsStack *m_stack = nullptr;
     TsCard *m_card = nullptr;
     TsField *m_field = nullptr;

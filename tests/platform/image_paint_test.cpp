@@ -153,7 +153,7 @@ protected:
         return t_out;
     }
 
-    test_support::DispatchedStack m_world;
+    test_support::DispatchedStack<RecordingDispatch> m_world;
     TsStack *m_stack = nullptr;
     TsCard *m_card = nullptr;
     TsImage *m_image = nullptr;

@@ -127,7 +127,7 @@ protected:
         TsPlatformHeadlessInjectModifiers(0);
     }
 
-    test_support::DispatchedStack m_world;
+    test_support::DispatchedStack<RecordingDispatch> m_world;
     TsStack *m_stack = nullptr;
     std::vector<TsCard *> m_cards;
     TsControl *m_button = nullptr;

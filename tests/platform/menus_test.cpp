@@ -422,7 +422,7 @@ protected:
 
     TsUIDC *m_saved_screen = nullptr;
     TsScreenDC *m_screen = nullptr;
-    test_support::DispatchedStack m_world;
+    test_support::DispatchedStack<RecordingDispatch> m_world;
     TsStack *m_stack = nullptr;
     TsCard *m_card = nullptr;
 };

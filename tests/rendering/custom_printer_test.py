@@ -18,6 +18,7 @@ import re
 import shutil
 import subprocess
 import sys
+import unicodedata
 import unittest
 
 ENGINE, MAKE_STACK, TOOLS, FAKES, WORK = sys.argv[1:6]
@@ -68,10 +69,11 @@ def run(name, body, plugin='real', env=None):
 
 
 def calls(folder):
+    """The stand-in's log lines (UTF-8)."""
     path = os.path.join(folder, 'calls.log')
     if not os.path.exists(path):
         return []
-    with open(path) as source:
+    with open(path, encoding='utf-8') as source:
         return source.read().splitlines()
 
 
@@ -204,6 +206,26 @@ class CustomPrinter(unittest.TestCase):
         self.assertIn('CreateLink https://example.org/x type=2 rect=20.0,20.0,100.0,40.0', log)
         self.assertIn('CreateLink top type=1 rect=20.0,50.0,100.0,70.0', log)
 
+    def test_text_of_both_directions_and_a_combining_mark_stays_text(self):
+        # Runs of one direction in visual order, each with its text: a
+        # combining mark joins its letter's cluster; the right-to-left word
+        # is text in the file too.
+        body = ('  create field "words"\n  set the rect of field "words" to 20,20,300,70\n'
+                '  put "abc " & numToCodepoint(1513) & numToCodepoint(1500) & numToCodepoint(1493) & numToCodepoint(1501) & " e" '
+                '& numToCodepoint(769) & "f" into field "words"\n'
+                '  open printing to pdf "OUT/both.pdf"\n  print this card\n  close printing\n  put "closed:" & the result\n')
+        done, folder = run('both-recorded', body, 'recording')
+        self.assertEqual(done.stdout.decode(), 'closed:\n', done.stderr.decode())
+        runs = [re.sub(r' glyphs=\d+| size=\d+', '', line.split(' font=')[0]) for line in calls(folder) if line.startswith('DrawGlyphs')]
+        self.assertEqual(runs, ['DrawGlyphs text=abc  clusters=sound',
+                                'DrawGlyphs text=\u05e9\u05dc\u05d5\u05dd clusters=sound',
+                                'DrawGlyphs text= e\u0301f clusters=sound'])
+        done, folder = run('both', body)
+        self.assertEqual(done.stdout.decode(), 'closed:\n', done.stderr.decode())
+        text = unicodedata.normalize('NFC', tool('pdftotext', os.path.join(folder, 'both.pdf'), '-'))
+        for word in ('abc', '\u05e9\u05dc\u05d5\u05dd', '\u00e9f'):
+            self.assertIn(word, text)
+
     def test_an_ink_with_a_blend_mode_and_a_compressed_image_are_offered(self):
         png = os.path.join(WORK, 'offered.png')
         subprocess.run(['/usr/bin/python3', '-c', 'import sys\nfrom PIL import Image\n'
@@ -244,6 +266,58 @@ class CustomPrinter(unittest.TestCase):
                 if any(line.startswith('BeginDocument') for line in log):
                     self.assertIn('AbortDocument', log)
                 self.assertEqual(log[-1:], ['Destroy'])
+
+    def test_the_plugin_is_looked_for_once(self):
+        # Put in place after a first attempt found none, the plug-in is not
+        # looked for again by the same run.
+        plugin = os.path.join(os.path.dirname(ENGINE), 'zotpdfprinter.so')
+        attempt = ('  try\n    open printing to pdf "OUT/late.pdf"\n    put "opened"\n    close printing\n'
+                   '  catch tError\n    put "error " & item 1 of line 1 of tError\n  end try\n')
+        body = attempt + '  get shell("cp %s OUT/zotpdfprinter.so")\n' % plugin + attempt
+        done, folder = run('late', body, None)
+        self.assertEqual(done.stdout.decode(), 'error 709\nerror 709\n', done.stderr.decode())
+        self.assertTrue(os.path.exists(os.path.join(folder, 'zotpdfprinter.so')))
+        # A run that finds it there prints.
+        done, folder = run('early', attempt, 'real')
+        self.assertEqual(done.stdout.decode(), 'opened\n', done.stderr.decode())
+        self.assertTrue(os.path.exists(os.path.join(folder, 'late.pdf')))
+
+    def test_a_tiled_pattern_is_handed_over_as_its_tile(self):
+        png = os.path.join(WORK, 'tile.png')
+        subprocess.run(['/usr/bin/python3', '-c', 'import sys\nfrom PIL import Image\n'
+                        'im = Image.new("RGB", (8, 8), (250, 200, 0))\n'
+                        'im.save(sys.argv[1])', png], check=True, timeout=TIME_LIMIT)
+        body = ('  create image "tile"\n  set the text of image "tile" to url ("binfile:%s")\n'
+                '  hide image "tile"\n'
+                '  create graphic "tiled"\n  set the style of graphic "tiled" to "rectangle"\n'
+                '  set the filled of graphic "tiled" to true\n  set the lineSize of graphic "tiled" to 0\n'
+                '  set the rect of graphic "tiled" to 40,40,140,120\n'
+                '  set the backPattern of graphic "tiled" to the id of image "tile"\n'
+                '  open printing to pdf "OUT/tiled.pdf"\n  print this card\n  close printing\n  put "closed:" & the result\n' % png)
+        done, folder = run('tiled-recorded', body, 'recording')
+        self.assertEqual(done.stdout.decode(), 'closed:\n', done.stderr.decode())
+        fills = [line for line in calls(folder) if 'paint=pattern' in line]
+        self.assertEqual(fills, ['FillPath evenodd=0 paint=pattern(1,8x8) bounds=112.00,112.00,212.00,192.00'], calls(folder))
+        # Through the plug-in the tile's colour fills the rectangle.
+        done, folder = run('tiled', body)
+        self.assertEqual(done.stdout.decode(), 'closed:\n', done.stderr.decode())
+        subprocess.run(['pdftoppm', '-r', '72', '-png', '-singlefile', os.path.join(folder, 'tiled.pdf'), os.path.join(folder, 'page')],
+                       check=True, timeout=TIME_LIMIT)
+        colour = subprocess.run(['/usr/bin/python3', '-c', 'import sys\nfrom PIL import Image\n'
+                                 'print(*Image.open(sys.argv[1]).convert("RGB").getpixel((150, 150)))',
+                                 os.path.join(folder, 'page.png')], capture_output=True, text=True, timeout=TIME_LIMIT).stdout
+        self.assertEqual(colour.split(), ['250', '200', '0'])
+
+    def test_where_printing_is_barred_the_plugin_is_not_asked(self):
+        # A project allowed the disk alone may not print: the error says so,
+        # and no device of the plug-in was made.
+        body = ('  set the securityPermissions to "disk"\n'
+                '  try\n    open printing to pdf "OUT/barred.pdf"\n    put "opened"\n'
+                '  catch tError\n    put "error " & item 1 of line 1 of tError\n  end try\n')
+        done, folder = run('barred', body, 'recording')
+        self.assertEqual(done.stdout.decode(), 'error 684\n', done.stderr.decode())
+        self.assertEqual(calls(folder), [])
+        self.assertFalse(os.path.exists(os.path.join(folder, 'barred.pdf')))
 
     def test_without_a_plugin_of_this_interface_no_printer_is_made(self):
         body = ('  repeat 2 times\n'

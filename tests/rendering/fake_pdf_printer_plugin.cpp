@@ -131,10 +131,13 @@ public:
                     const TsCustomPrinterTransform &p_transform, const TsCustomPrinterRectangle &p_clip) override
     {
         char t_paint[96];
-        // The clusters must cover every byte and point at glyphs of the run.
+        // The clusters must cover every byte, point at glyphs of the run and
+        // run one way: up for a run left to right, down for one right to left.
         bool t_clusters_sound = p_clusters != nullptr || p_text_length == 0;
+        bool t_falling = t_clusters_sound && p_text_length > 1 && p_clusters[0] > p_clusters[p_text_length - 1];
         for (uint32_t i = 0; t_clusters_sound && i < p_text_length; i++)
-            t_clusters_sound = p_clusters[i] < p_glyph_count && (i == 0 || p_clusters[i] >= p_clusters[i - 1]);
+            t_clusters_sound = p_clusters[i] < p_glyph_count &&
+                               (i == 0 || (t_falling ? p_clusters[i] <= p_clusters[i - 1] : p_clusters[i] >= p_clusters[i - 1]));
         Log("DrawGlyphs text=%.*s glyphs=%u clusters=%s size=%.0f font=%s paint=%s", int(p_text_length), p_text, p_glyph_count,
             t_clusters_sound ? "sound" : "bad", p_font.size, p_font.font != nullptr && p_font.font->file != nullptr ? "file" : "none",
             PaintText(p_paint, t_paint, sizeof(t_paint)));

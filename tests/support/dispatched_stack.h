@@ -1,14 +1,14 @@
-// A dispatcher with a stack and a card, the small world that input, menu and
-// window tests run their scripts in: a dispatcher that records what reaches
-// the top of the message path, a stack list, a stack "main" made the default
-// stack, and its first card the size of the stack's rectangle.
+// A dispatcher with a stack and a card, the small world that object, input,
+// menu and window tests run their scripts in: a dispatcher of the test's kind
+// at the top of the message path, a stack "main" made the default stack, and
+// its first card the size of the stack's rectangle; with the engine's
+// globals, the dispatcher is also Tsdispatcher and a stack list Tsstacks.
 
 #ifndef TS_TESTS_SUPPORT_DISPATCHED_STACK_H
 #define TS_TESTS_SUPPORT_DISPATCHED_STACK_H
 
-#include "tests/objects/stack_support.h"
-
 #include "objects/card.h"
+#include "objects/control.h"
 #include "objects/object.h"
 #include "objects/object_globals.h"
 #include "objects/stack.h"
@@ -19,17 +19,30 @@
 namespace test_support
 {
 
+// Whether the world is also the engine's: Tsdispatcher and Tsstacks.
+enum class DispatchGlobals
+{
+    kSet,
+    kLeave,
+};
+
+template <typename Dispatch>
 class DispatchedStack
 {
 public:
-    // Makes the dispatcher (as Tsdispatcher), the stack list (as Tsstacks)
-    // and the stack at [rect] (as the default stack) with a first card
-    // [card_name] (unnamed when null) of the rectangle's size.
-    void Create(TsRectangle p_rect, const char *p_card_name = nullptr)
+    // Makes the dispatcher, the stack at [rect] (as the default stack) and
+    // its first card [card_name] (unnamed when null); with [globals] kSet
+    // the dispatcher becomes Tsdispatcher and a new stack list Tsstacks.
+    void Create(TsRectangle p_rect, const char *p_card_name = nullptr,
+                DispatchGlobals p_globals = DispatchGlobals::kSet)
     {
-        m_dispatch = new stack_test::RecordingDispatch;
-        Tsdispatcher = m_dispatch;
-        Tsstacks = new TsStacklist;
+        m_globals = p_globals;
+        m_dispatch = new Dispatch;
+        if (m_globals == DispatchGlobals::kSet)
+        {
+            Tsdispatcher = m_dispatch;
+            Tsstacks = new TsStacklist;
+        }
         m_stack = new TsStack;
         m_stack->setparent(m_dispatch);
         m_stack->setname_cstring("main");
@@ -38,7 +51,8 @@ public:
         m_card = AppendCard(p_card_name);
     }
 
-    // Appends a card [name] (unnamed when null) of the stack's size.
+    // Appends a card [name] (unnamed when null), of the stack's size when
+    // the stack has one.
     TsCard *AppendCard(const char *p_name)
     {
         TsCard *t_card = new TsCard;
@@ -46,7 +60,8 @@ public:
         if (p_name != nullptr)
             t_card->setname_cstring(p_name);
         TsRectangle t_rect = m_stack->getrect();
-        t_card->resize(t_rect.width, t_rect.height);
+        if (t_rect.width != 0 || t_rect.height != 0)
+            t_card->resize(t_rect.width, t_rect.height);
         m_stack->appendcard(t_card);
         return t_card;
     }
@@ -60,19 +75,27 @@ public:
         m_card->newcontrol(p_control);
     }
 
-    // Destroys the stack with what it holds, the list and the dispatcher,
-    // and clears the globals that named them.
-    void Destroy()
+    // Destroys the stack with what it holds (once; nothing when none).
+    void DestroyStack()
     {
-        if (m_stack == nullptr)
-            return;
         Tsmousestackptr = Tsclickstackptr = nullptr;
-        m_stack->destroy();
+        if (m_stack != nullptr)
+            m_stack->destroy();
         m_stack = nullptr;
         m_card = nullptr;
-        delete Tsstacks;
-        Tsstacks = nullptr;
-        Tsdispatcher = nullptr;
+    }
+
+    // After DestroyStack and whatever else the test destroys under the
+    // dispatcher: deletes the list and the dispatcher and clears the globals
+    // that named them.
+    void Release()
+    {
+        if (m_globals == DispatchGlobals::kSet)
+        {
+            delete Tsstacks;
+            Tsstacks = nullptr;
+            Tsdispatcher = nullptr;
+        }
         delete m_dispatch;
         m_dispatch = nullptr;
         TsObjectFreeDeleted();
@@ -80,14 +103,22 @@ public:
         Tserrorptr = nullptr;
     }
 
+    // DestroyStack, then Release.
+    void Destroy()
+    {
+        DestroyStack();
+        Release();
+    }
+
     TsStack *Stack() const { return m_stack; }
     TsCard *Card() const { return m_card; }
-    stack_test::RecordingDispatch *Dispatch() const { return m_dispatch; }
+    Dispatch *GetDispatch() const { return m_dispatch; }
 
 private:
-    stack_test::RecordingDispatch *m_dispatch = nullptr;
+    Dispatch *m_dispatch = nullptr;
     TsStack *m_stack = nullptr;
     TsCard *m_card = nullptr;
+    DispatchGlobals m_globals = DispatchGlobals::kSet;
 };
 
 } // namespace test_support

@@ -86,7 +86,7 @@ protected:
     }
     static void Client(const std::vector<std::string> &p_argv) { test_support::XvfbGtk::Client(p_argv); }
 
-    test_support::DispatchedStack m_world;
+    test_support::DispatchedStack<RecordingDispatch> m_world;
     TsStack *m_stack = nullptr;
     TsCard *m_card = nullptr;
 };
