@@ -270,13 +270,13 @@ bool TsButton::namedmenumfocus(int32_t p_x, int32_t p_y)
         if (m_menumode != kTsButtonMenuPulldown || t_from != t_own || Contains(m_rect, p_x, p_y))
             return true;
         TsCard *t_card = t_own->getcurcard();
-        uint16_t t_total = 0;
+        uint32_t t_total = 0;
         if (t_card == nullptr)
             return true;
         t_card->count(kChunkTermMenu, 0, nullptr, t_total, false);
-        for (uint16_t i = t_total; i >= 1; i--)
+        for (uint32_t i = t_total; i >= 1; i--)
         {
-            TsButton *t_other = dynamic_cast<TsButton *>(t_card->getnumberedchild(i, kChunkTermMenu, 0));
+            TsButton *t_other = dynamic_cast<TsButton *>(t_card->getnumberedchild(int32_t(i), kChunkTermMenu, 0));
             if (canswitchmenuto(t_other) && Contains(t_other->m_rect, p_x, p_y) && t_other->findmenu(false))
             {
                 switchmenuto(t_other, false);
@@ -640,13 +640,13 @@ bool TsButton::switchpulldown(bool p_forward)
     TsCard *t_card = t_stack != nullptr ? t_stack->getcurcard() : nullptr;
     if (t_card == nullptr)
         return false;
-    uint16_t t_total = 0, t_here = 0;
+    uint32_t t_total = 0, t_here = 0;
     t_card->count(kChunkTermMenu, 0, nullptr, t_total, false);
-    if (!t_card->count(kChunkTermMenu, 0, this, t_here, false) || t_total < 2)
+    if (!t_card->count(kChunkTermMenu, 0, this, t_here, false) || t_total < 2 || t_total > 65536)
         return false;
-    for (uint16_t t_step = 1; t_step < t_total; t_step++)
+    for (uint32_t t_step = 1; t_step < t_total; t_step++)
     {
-        int32_t t_index = p_forward ? (t_here - 1 + t_step) % t_total : (t_here - 1 + t_total - t_step) % t_total;
+        int32_t t_index = int32_t(p_forward ? (t_here - 1 + t_step) % t_total : (t_here - 1 + t_total - t_step) % t_total);
         TsButton *t_other = dynamic_cast<TsButton *>(t_card->getnumberedchild(t_index + 1, kChunkTermMenu, 0));
         if (canswitchmenuto(t_other))
         {
