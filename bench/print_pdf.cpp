@@ -1,7 +1,9 @@
 // A stack of 100 cards of 400x300, each with 50 controls (bordered and
-// plain coloured groups), printed whole to a PDF file: each card recorded
-// into the printer's meta context, laid out four to a page and replayed
-// into the page, and the file written and renamed.
+// plain coloured groups), printed whole to a PDF file through the custom
+// printer and its PDF printer plug-in (beside this program): each card
+// recorded into the printer's meta context, laid out four to a page, its
+// marks handed to the plug-in as drawing records, and the file written and
+// renamed.
 
 #include "bench/engine_scope.h"
 #include "objects/card.h"
@@ -9,7 +11,7 @@
 #include "objects/names.h"
 #include "objects/object_value_types.h"
 #include "objects/stack.h"
-#include "rendering/pdf_printer.h"
+#include "rendering/custom_printer.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -88,10 +90,19 @@ void BM_PrintStackToPdf(benchmark::State &state)
     std::string t_path = std::string(t_folder) + "/cards.pdf";
     TsStringRef t_device = nullptr, t_file = nullptr;
     BENCH_CHECK(TsStringCreateWithCString("pdf", t_device) && TsStringCreateWithCString(t_path.c_str(), t_file));
+    // The plug-in is found beside the running program.
+    if (Tscmd == nullptr)
+    {
+        char t_self[4096];
+        ssize_t t_length = readlink("/proc/self/exe", t_self, sizeof(t_self) - 1);
+        BENCH_CHECK(t_length > 0);
+        t_self[t_length] = '\0';
+        BENCH_CHECK(TsStringCreateWithCString(t_self, Tscmd));
+    }
     for (auto _ : state)
     {
-        TsPrinter *t_printer = TsPdfPrinterCreate(t_device, t_file, nullptr);
-        BENCH_CHECK(t_printer != nullptr);
+        TsPrinter *t_printer = nullptr;
+        BENCH_CHECK(TsCustomPrinterCreate(t_device, t_file, nullptr, t_printer));
         t_printer->layout_scale = 0.5;
         (void)t_printer->Open(false, t_device);
         TsCard *t_card = t_stack.stack->getcards();

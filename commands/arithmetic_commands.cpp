@@ -11,6 +11,7 @@
 #include "script/exec_context.h"
 #include "script/exec_value.h"
 #include "script/expression_parser.h"
+#include "script/handler.h"
 #include "script/keywords.h"
 #include "script/tokenizer.h"
 #include "script/varref.h"
@@ -90,6 +91,13 @@ Parse_status TsArithmeticCommand::parse(TsScriptPoint &sp)
     m_constantsource = m_varref != nullptr && m_varref->isplain() &&
                        m_source->getnumberform() == kTsExpressionNumberFormLiteral &&
                        static_cast<TsLiteralNumber *>(m_source)->knownnumber(true, false, m_constant);
+    m_plaincounting = m_constantsource && m_varref->isplainlocal() ? m_counting : 0;
+    if (m_plaincounting != 0)
+    {
+        m_plainhandler = m_varref->getlocalhandler();
+        m_plainindex = m_varref->getlocalindex();
+    }
+    m_plainstep = m_counting == 2 ? -m_constant : m_constant;
     return kParseStatusNormal;
 }
 
@@ -165,6 +173,7 @@ inline __attribute__((always_inline)) bool TsArithmeticCommand::execconstant(TsE
 
 void TsArithmeticCommand::execother(TsExecContext &ctxt)
 {
+    ctxt.SetLineAndColumn(getline(), getcolumn());
     if (m_constantsource && execconstant(ctxt))
         return;
     if (m_varref != nullptr && (execnumbers(ctxt) || execelement(ctxt)))
@@ -174,23 +183,22 @@ void TsArithmeticCommand::execother(TsExecContext &ctxt)
 
 void TsArithmeticCommand::exec_ctxt(TsExecContext &ctxt)
 {
-    ctxt.SetLineAndColumn(getline(), getcolumn());
     // A literal added to or subtracted from a handler's local holding a
     // number that nothing mirrors or watches, the counting loop's step: no
-    // call is made, so none of execother's registers are saved. Anything
-    // else, and that form when the store is not plain, goes there (nothing
-    // is changed before).
-    if (m_constantsource && m_counting != 0 && m_varref->isplainlocal())
+    // call is made, so none of execother's registers are saved, and it
+    // raises no error (the position the statement list set is left alone).
+    // Anything else, and that form when the store is not plain, goes there
+    // (nothing is changed before).
+    if (m_plaincounting != 0)
     {
-        TsVariable *t_variable = m_varref->plainvar(ctxt);
+        // The system error number is cleared as every arithmetic operation
+        // clears it: this form runs only while it is clear already.
+        TsVariable *t_variable = m_plainhandler->getvar(m_plainindex, false);
         double t_number;
-        if (t_variable != nullptr && t_variable->getdouble(t_number))
+        if (t_variable != nullptr && t_variable->getdouble(t_number) && TsMathErrnoIsClear())
         {
-            double t_result = 0;
-            if (m_counting == 1)
-                TsMathEvalAdd(ctxt, m_constant, t_number, t_result);
-            else
-                TsMathEvalSubtract(ctxt, t_number, m_constant, t_result);
+            // (x - c is x + -c exactly.)
+            double t_result = t_number + m_plainstep;
             if (t_variable->setdoubleplainly(t_result))
                 return;
         }

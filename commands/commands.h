@@ -11,6 +11,7 @@
 class TsChunk;
 class TsProperty;
 class TsVarref;
+class TsHandler;
 
 // "set [the] property to value".
 class TsSet : public TsStatement
@@ -215,7 +216,11 @@ private:
     bool m_elementsource = false; // the source is a handler local's element keyed by a variable
     bool m_constantsource = false; // the source is a number literal into a plain variable: m_constant
     uint8_t m_counting = 0;         // 1 for add, 2 for subtract (their operations run inline), else 0
+    uint8_t m_plaincounting = 0;    // m_counting for a literal into a plain local of the handler, else 0
     double m_constant = 0;          // the literal's number while a number is expected
+    double m_plainstep = 0;         // what m_plaincounting adds: the constant, negated for subtract
+    TsHandler *m_plainhandler = nullptr; // with m_plaincounting: the handler of the plain local and its index
+    uint16_t m_plainindex = 0;
 };
 
 class TsAdd : public TsArithmeticCommand

@@ -115,7 +115,7 @@ public:
     Parse_status parse(TsScriptPoint &sp) override
     {
         initpoint(sp);
-        (void)SkipWord(sp, "the");
+        (void)SkipWord(sp, "the"); // an optional word
         if (SkipWord(sp, "text"))
             m_text = true;
         else
@@ -134,7 +134,7 @@ public:
             else
                 sp.backup();
         }
-        (void)SkipWord(sp, "of");
+        (void)SkipWord(sp, "of"); // an optional word
         if (!m_targets.parse(sp))
             return Fail(sp, kTsParseErrorSelectTargets);
         return kParseStatusNormal;

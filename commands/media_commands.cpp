@@ -65,7 +65,7 @@ public:
             m_video = true;
         if (SkipWord(sp, "background") || SkipWord(sp, "bg") || SkipWord(sp, "bkgnd"))
             m_background = true;
-        (void)(SkipWord(sp, "card") || SkipWord(sp, "cd"));
+        (void)(SkipWord(sp, "card") || SkipWord(sp, "cd")); // optional words
         m_player = SkipWord(sp, "player");
         if (SkipWord(sp, "id"))
             m_kind = kChunkTermId;
@@ -76,7 +76,7 @@ public:
         }
         if (!m_audio && !m_video && !m_player)
             m_audio = true;
-        (void)SkipWord(sp, "url");
+        (void)SkipWord(sp, "url"); // an optional word
         TsScriptPoint t_before(sp);
         Tserrorlock++;
         Parse_status t_status = sp.parseexp(false, true, m_clip);
@@ -247,8 +247,8 @@ public:
         }
         if (SkipWord(sp, "resume"))
             return kParseStatusNormal;
-        (void)SkipWord(sp, "sound");
-        (void)SkipWord(sp, "file");
+        (void)SkipWord(sp, "sound"); // an optional word
+        (void)SkipWord(sp, "file"); // an optional word
         if (sp.parseexp(false, true, m_file) != kParseStatusNormal)
             return Fail(sp, kTsParseErrorRecordFile);
         return kParseStatusNormal;

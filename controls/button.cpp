@@ -151,7 +151,8 @@ void TsButton::open()
     setupmnemonic();
     if (istabbed())
         settabs();
-    if (m_accelkey != 0 && t_stack != nullptr && Tsstacks != nullptr)
+    // (The accelerators of a built menu's items are their owner's.)
+    if (m_accelkey != 0 && m_menu_item_kind == 0 && t_stack != nullptr && Tsstacks != nullptr)
         m_accel_registered = Tsstacks->addaccelerator(this, t_stack, m_accelkey, m_accelmods);
     // A pulldown's accelerators exist while its card is shown (a named
     // menu's are the named stack's items'); the other menus are made when
@@ -287,7 +288,7 @@ void TsButton::freetabs()
 
 // [SECTION] Lookups
 
-TsControl *TsButton::findnum(uint32_t p_type, uint16_t &x_num)
+TsControl *TsButton::findnum(uint32_t p_type, uint32_t &x_num)
 {
     bool t_menu = getstyle() == kTsButtonStyleMenu && m_menumode == kTsButtonMenuPulldown;
     if (p_type != kTsObjectTypeAnyControl && p_type != kTsObjectTypeButton && !(p_type == kTsButtonChunkMenu && t_menu))
@@ -306,7 +307,7 @@ TsControl *TsButton::findname(uint32_t p_type, TsNameRef p_name)
     return TsU_matchname(p_name, kTsObjectTypeButton, getname()) ? this : nullptr;
 }
 
-bool TsButton::count(uint32_t p_type, TsObject *p_stop, uint16_t &x_num)
+bool TsButton::count(uint32_t p_type, TsObject *p_stop, uint32_t &x_num)
 {
     bool t_menu = getstyle() == kTsButtonStyleMenu && m_menumode == kTsButtonMenuPulldown;
     if (p_type == kTsObjectTypeAnyControl || p_type == kTsObjectTypeButton || (p_type == kTsButtonChunkMenu && t_menu))
@@ -517,7 +518,7 @@ void TsButton::radio()
         return;
     uint32_t t_filter = m_parent != nullptr && m_parent->gettype() == kTsObjectTypeGroup ? kTsObjectTypeBackground
                                                                                         : kTsObjectTypeCard;
-    uint16_t t_count = 0;
+    uint32_t t_count = 0;
     t_card->count(kTsObjectTypeButton, t_filter, nullptr, t_count, true);
     for (int32_t i = t_count; i >= 1; i--)
     {

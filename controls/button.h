@@ -10,6 +10,7 @@
 #include "objects/object_value_types.h"
 
 class TsCdata;
+class TsControlLook;
 class TsField;
 class TsFont;
 class TsImage;
@@ -151,9 +152,9 @@ public:
     // again (button_draw.cpp); the rest go to the control.
     void timer(TsNameRef p_name, TsParameter *p_params) override;
     // Counts and finds as a control, a button and (a pulldown menu) a menu.
-    TsControl *findnum(uint32_t p_type, uint16_t &x_num) override;
+    TsControl *findnum(uint32_t p_type, uint32_t &x_num) override;
     TsControl *findname(uint32_t p_type, TsNameRef p_name) override;
-    bool count(uint32_t p_type, TsObject *p_stop, uint16_t &x_num) override;
+    bool count(uint32_t p_type, TsObject *p_stop, uint32_t &x_num) override;
 
     // [SECTION] Per-card hilite (button.cpp); card id 0 is the current card.
 
@@ -189,10 +190,9 @@ public:
     // The image [p_image] the button shows changed (the button is redrawn)
     // or is going ([p_deleting]: forgotten); whether to stay registered.
     bool imagechanged(TsObject *p_image, bool p_deleting);
-    // A combo box's frame and arrow over [T], through the theme when it
-    // draws combo boxes, else in the look's own way; [x_clip] becomes the
-    // text area left of the arrow, where the label goes.
-    void drawcombo(TsContext *p_context, const TsRectangle &T, TsRectangle &x_clip);
+    // Asks for the native default button's next pulse: it is drawn again
+    // in 80 milliseconds, one timer at a time (button_draw.cpp).
+    void queuedefaultpulse();
     // Forgets the image shown.
     void forgeticon();
     // Draws [p_image]'s current frame centred on ([p_x], [p_y]) with its
@@ -288,6 +288,11 @@ public:
     // The named menu closed by a press outside it (or its window taken
     // away): "mouseRelease" as a release on no item sends it.
     void namedmenucancelled();
+    // A pick [p_pick] of line [p_line] taken from the open menu: the menu
+    // history, an option or combo-box menu's label, and "menuPick" (with
+    // "mouseUp" for mouse button [p_which] when passed), for a cascade's
+    // item the path posted to the owner.
+    void takepick(TsStringRef p_pick, uint16_t p_line, uint16_t p_which);
     // Whether the press being handled closed this pulldown's held menu (a
     // second click on it): the press is then the button's, pressed, and
     // opens nothing.
@@ -310,6 +315,38 @@ public:
     // The named menu stack [p_stack] goes away.
     void removelink(TsObject *p_stack) override;
     TsObject *getmenustack() const { return m_menu_stack; }
+    // [SECTION] Menus built from the menu text (button_menu_build.cpp)
+
+    // Which kind of menu the menu text makes: a list field for combo boxes
+    // (and option menus in the Windows 95 look), the platform's menu under
+    // the native theme for popup and option menus and bordered pulldowns,
+    // else a stack of item buttons.
+    bool wantslistmenu() const;
+    bool wantsplatformmenu() const;
+    // Builds the menu stack of the menu text: the list, or the levels of
+    // item buttons with the cascades between them. Whether it was made.
+    bool buildmenu();
+    // The look of a built menu stack's card: a list's, or the items'.
+    void applymenulook(TsStack *p_menu, bool p_list);
+    // Sets whether the names of the items of the built menu (and of its
+    // cascades) hold their tags.
+    void setmenutagflag(bool p_flag);
+    // The item of the open built menu whose own cascade is open, or null.
+    TsButton *opencascadeitem() const;
+    // As an item of a level of a built menu: the cascade of another item of
+    // the level, when open, closes. False when this button went meanwhile.
+    bool closesiblingcascades();
+    // The built menu stack, its levels and their items, deleted.
+    void deletebuiltmenu();
+    // Whether the menu stack is the button's own (built), not named.
+    bool ownsmenu() const { return m_menu_owned; }
+    // A pick from the built menu: the owner sends "menuPick" (and "mouseUp"
+    // when that is passed); an item of a cascade builds the path of the
+    // levels up to the owner and posts "menuPick" to it.
+    void docascade(TsStringRef p_pick, uint16_t p_which = 0);
+    bool ismenutagged() const override { return m_name_is_tag; }
+    bool findmenuaccel(uint32_t p_key, uint16_t p_modifiers, bool p_by_name, TsStringRef &r_pick,
+                       bool &r_disabled) override;
 
     // [SECTION] A combo box's entry (button_entry.cpp)
 
@@ -510,11 +547,24 @@ private:
     // arrow area.
     void drawlabels(TsContext *p_context, const TsRectangle &T, TsStringRef p_label, int16_t p_offset, bool p_cr,
                     bool p_engraved, TsImage *p_icon, bool &r_icon_drawn, const TsRectangle &p_clip);
-    // The check-box and radio indicators at the left of [T]; [p_armed_fill]
-    // marks an armed menu item's white mark. The cascade arrow at its right.
-    void drawcheck(TsContext *p_context, const TsRectangle &T, bool p_armed_fill);
-    void drawradio(TsContext *p_context, const TsRectangle &T, bool p_armed_fill);
-    void drawcascade(TsContext *p_context, const TsRectangle &T);
+    // The steps of a draw (button_draw.cpp), sharing what DrawState holds.
+    struct DrawState;
+    // Blend level, ink and the button's layer; false when the layer with
+    // its bitmap effects cannot be made, [x_dirty] then the layer's clip.
+    bool beginlayer(TsContext *p_context, TsRectangle &x_dirty, bool p_isoffscreen, bool p_isexternal);
+    DrawState getdrawstate();
+    // The fill of each style and state, or the stack's metal background.
+    void drawfill(TsContext *p_context, const TsRectangle &p_dirty, const DrawState &p_state);
+    // The frame by style through [p_look]; false when a combo box's entry
+    // drew and nothing more is drawn.
+    bool drawframeofstyle(TsContext *p_context, const TsControlLook &p_look, const TsRectangle &p_dirty,
+                          DrawState &x_state);
+    // The label's colour, the icons, the label lines and the check-box or
+    // radio indicator.
+    void drawcontent(TsContext *p_context, const TsControlLook &p_look, const DrawState &p_state);
+    // An icon with gravity [p_gravity] placed in the content area less the
+    // border.
+    void drawiconinbox(TsContext *p_context, TsImage *p_icon, uint8_t p_gravity);
     // The end of the button's drawing: its layer ends, unless drawn into
     // another, and a selected button shows its handles.
     void endlayer(TsContext *p_context, bool p_isoffscreen);
@@ -522,9 +572,6 @@ private:
     // (button_tabs.cpp); in the Motif and Windows 95 looks [T] becomes the
     // pane.
     void drawtabs(TsContext *p_context, TsRectangle &T);
-    // The push-button bevel over [R]: the theme's push or bevel button when
-    // it has one, else the engine Macintosh look's.
-    void drawstandardbutton(TsContext *p_context, const TsRectangle &R);
     void drawlabelline(TsContext *p_context, TsFont *p_font, int32_t p_x, int32_t p_y, int32_t p_width,
                        const TsRectangle &T, TsStringRef p_text, TsRange p_range, uint32_t p_mnemonic);
     IO_stat readstring(TsSystemFileHandle *p_handle, uint32_t p_version, TsStringRef &r_string);
@@ -559,6 +606,8 @@ private:
     TsField *m_entry = nullptr;        // a combo box's entry while open; owned
     bool m_menu_accels = false;        // the menu text's accelerators are registered
     bool m_named_open = false;         // the named menu stack is open as this button's menu
+    bool m_menu_owned = false;         // m_menu_stack was built from the menu text and is owned
+    friend class TsButtonMenuCallback;
 };
 // Tells the button [p_need] that the image [p_image] changed (its icon is
 // redrawn) or is going (it is forgotten); the images' need hook.

@@ -106,6 +106,19 @@ bool TsButton::mfocus(int32_t p_x, int32_t p_y)
             {
                 if (getstate(kTsButtonStateArmed) == 0)
                 {
+                    // An item of a built menu: the cascade open beside it
+                    // closes, and a cascade item opens its own.
+                    if (!closesiblingcascades())
+                        return true;
+                    if (m_menumode == kTsButtonMenuCascade && getstyle() == kTsButtonStyleMenu && findmenu(false))
+                    {
+                        TsObjectHandle *t_self = gethandle();
+                        mdown(m_menubutton);
+                        bool t_alive = t_self->Exists();
+                        t_self->Release();
+                        if (!t_alive)
+                            return true;
+                    }
                     m_state |= kTsButtonStateArmed | kTsObjectStatePressed;
                     if (t_card != nullptr)
                         t_card->kfocusset(this);

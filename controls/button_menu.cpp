@@ -111,6 +111,9 @@ private:
 
 bool TsButton::findmenu(bool p_accels_only)
 {
+    // An item that opens a level of a built menu has that level.
+    if (m_menu_owned && m_menu_stack != nullptr && !HasText(m_menustring))
+        return true;
     if (m_menuname != nullptr && !TsNameIsEmpty(m_menuname))
     {
         if (m_menu_stack == nullptr)
@@ -143,12 +146,24 @@ bool TsButton::findmenu(bool p_accels_only)
         else if (Tsstacks != nullptr && t_registrar.count() != 0)
             Tsstacks->deleteaccelerator(this, nullptr);
     }
-    return true;
+    // The platform's menu is made as it opens; the others are stacks made
+    // now.
+    if (wantsplatformmenu())
+        return true;
+    return buildmenu();
 }
 
 void TsButton::freemenu(bool p_force)
 {
-    if (m_menu_stack != nullptr)
+    if (m_menu_stack != nullptr && m_menu_owned)
+    {
+        // An open menu stays until it closes; without force a menu whose
+        // text is now empty stays too.
+        if (isnamedmenuopen() || (!p_force && !HasText(m_menustring)))
+            return;
+        deletebuiltmenu();
+    }
+    else if (m_menu_stack != nullptr)
     {
         // An open menu stays until it closes.
         if (isnamedmenuopen())
@@ -181,7 +196,7 @@ void TsButton::freemenu(bool p_force)
 
 void TsButton::removelink(TsObject *p_stack)
 {
-    if (m_menu_stack != p_stack)
+    if (m_menu_stack != p_stack || m_menu_owned)
         return;
     if (isnamedmenuopen())
         closemenu(false, true);
@@ -193,6 +208,10 @@ bool TsButton::findaccelpick(uint32_t p_key, TsStringRef &r_pick, bool &r_disabl
 {
     if (!HasText(m_menustring) || m_menumode != kTsButtonMenuPulldown)
         return false;
+    // A built menu's items are searched, through its cascades.
+    TsStack *t_built = m_menu_owned ? TsStackFromObject(m_menu_stack) : nullptr;
+    if (t_built != nullptr && t_built->isbuiltmenu())
+        return t_built->findaccel(TsKeySymToLower(p_key & 0xFFFF), r_pick, r_disabled) && r_pick != nullptr;
     TsButtonAccelFinder t_finder(TsKeySymToLower(p_key & 0xFFFF), uint16_t(Tsmodifierstate & kAcceleratorModifierMask));
     if (!TsParseMenuString(m_menustring, &t_finder, m_menumode) || !t_finder.found())
         return false;
@@ -231,6 +250,14 @@ bool TsButton::menuplace(TsPoint &r_at, int32_t &r_align)
 
 void TsButton::openmenu(bool)
 {
+    // A menu built from the text is made afresh for each opening, so that
+    // it follows the button's text, font, width and look as they are now.
+    if (m_menu_owned && m_menu_stack != nullptr && HasText(m_menustring) && !isnamedmenuopen())
+    {
+        deletebuiltmenu();
+        if (!buildmenu())
+            return;
+    }
     if (m_menu_stack != nullptr)
     {
         opennamedmenu();

@@ -49,6 +49,12 @@ void PointerOnScreen(int32_t &r_x, int32_t &r_y)
     }
 }
 
+bool Contains(const TsRectangle &p_rect, int32_t p_x, int32_t p_y)
+{
+    return p_x >= p_rect.x && p_y >= p_rect.y && p_x < int32_t(p_rect.x) + p_rect.width &&
+           p_y < int32_t(p_rect.y) + p_rect.height;
+}
+
 bool IsPickKey(uint32_t p_key)
 {
     return p_key == ' ' || p_key == kTsKeyReturn || p_key == kTsKeyEnter;
@@ -82,8 +88,10 @@ void TsButton::opennamedmenu()
     TsStack *t_stack = TsStackFromObject(getstack());
     if (m_open_count == 0 || t_menu == nullptr || t_stack == nullptr || t_menu == t_stack)
         return;
-    // One menu at a time.
-    if (Tsdispatcher != nullptr && Tsdispatcher->getmenu() != nullptr)
+    // A cascade opens within the menu that holds it; otherwise one menu at
+    // a time.
+    bool t_cascade = m_menumode == kTsButtonMenuCascade;
+    if (!t_cascade && Tsdispatcher != nullptr && Tsdispatcher->getmenu() != nullptr)
         return;
     if (isnamedmenuopen() || t_menu->ismenuopen())
         return;
@@ -123,10 +131,13 @@ void TsButton::opennamedmenu()
     m_pulldown_held = false;
     if (Tsmenuobjectptr == nullptr)
         Tsmenuobjectptr = this;
-    TsObjectNoteOpenMenu(this, t_menu);
-    if (Tsdispatcher != nullptr)
-        Tsdispatcher->addmenu(this);
-    PointerOnScreen(s_open_x, s_open_y);
+    if (!t_cascade)
+    {
+        TsObjectNoteOpenMenu(this, t_menu);
+        if (Tsdispatcher != nullptr)
+            Tsdispatcher->addmenu(this);
+        PointerOnScreen(s_open_x, s_open_y);
+    }
 
     TsObjectHandle *t_self = gethandle();
     TsObjectHandle *t_menu_grip = t_menu->gethandle();
@@ -138,10 +149,21 @@ void TsButton::opennamedmenu()
             closemenu(false, true);
         else
         {
+            // An option list shows its chosen line hilited.
+            TsField *t_list = dynamic_cast<TsField *>(t_menu->getcontrols());
+            if (t_list != nullptr && m_menumode == kTsButtonMenuOption && m_menu_owned)
+            {
+                uint32_t t_line = m_menuhistory;
+                (void)t_list->sethilitedlines(&t_line, 1);
+            }
             int32_t t_mx = m_last_mouse_x, t_my = m_last_mouse_y;
             t_stack->translatecoords(t_menu, t_mx, t_my);
             t_menu->mfocus(t_mx, t_my);
-            redrawall();
+            // Opened from the keyboard: the first item takes the focus.
+            if (t_self->Exists() && t_menu_grip->Exists() && getstate(kTsObjectStatePressed) == 0)
+                t_menu->kfocusnext(true);
+            if (t_self->Exists())
+                redrawall();
         }
     }
     t_menu_grip->Release();
@@ -220,14 +242,38 @@ bool TsButton::takemenuclosingpress()
 bool TsButton::namedmenumfocus(int32_t p_x, int32_t p_y)
 {
     TsStack *t_menu = TsStackFromObject(m_menu_stack);
-    TsStack *t_from = TsStackFromObject(Tsmousestackptr);
+    // A cascade is given the pointer by the menu that holds it, in that
+    // menu's terms.
+    bool t_cascade = m_menumode == kTsButtonMenuCascade;
+    TsStack *t_own = TsStackFromObject(getstack());
+    TsStack *t_from = t_cascade ? t_own : TsStackFromObject(Tsmousestackptr);
     if (t_menu == nullptr || t_from == nullptr)
         return false;
-    if (t_from == TsStackFromObject(getstack()))
+    if (t_from == t_own)
         setlastmouse(int16_t(p_x), int16_t(p_y));
     int32_t t_x = p_x, t_y = p_y;
     t_from->translatecoords(t_menu, t_x, t_y);
-    t_menu->mfocus(t_x, t_y);
+    TsObjectHandle *t_self = gethandle();
+    bool t_used = t_menu->mfocus(t_x, t_y);
+    bool t_alive = t_self->Exists();
+    t_self->Release();
+    if (!t_alive || t_used || !t_cascade || !isnamedmenuopen())
+        return true;
+    // On the item's row, or over the item: the cascade stays.
+    bool t_in_row = p_y >= m_rect.y && p_y < int32_t(m_rect.y) + m_rect.height;
+    if ((t_own->isbuiltmenu() && t_in_row) || Contains(m_rect, p_x, p_y))
+        return true;
+    // Elsewhere in the menu that holds it: it closes.
+    bool t_in_level = p_x >= 0 && p_y >= 0 && p_x < int32_t(t_own->getrect().width) &&
+                      p_y < int32_t(t_own->getrect().height);
+    if ((m_flags & kTsButtonFlagAutoArm) != 0 && t_in_level)
+    {
+        closemenu(false, true);
+        m_state &= ~(kTsButtonStateArmed | kTsObjectStatePressed);
+        reseticon();
+        redrawall();
+        return false;
+    }
     return true;
 }
 
@@ -256,6 +302,9 @@ bool TsButton::namedmenumup(uint16_t p_which, bool p_release)
                        Tsmousex < int32_t(m_rect.x) + m_rect.width && Tsmousey < int32_t(m_rect.y) + m_rect.height;
     switch (m_menumode)
     {
+    case kTsButtonMenuCascade:
+        // A cascade's release picks from it at once.
+        break;
     case kTsButtonMenuPulldown:
         if (t_in_button)
         {
@@ -305,24 +354,14 @@ bool TsButton::namedmenumup(uint16_t p_which, bool p_release)
     if (t_self->Exists())
     {
         closemenu(true, true);
+        // A cascade below that delivered the pick leaves nothing to do here.
+        bool t_handled = t_self->Exists() && getstate(kTsButtonStateCascadeHandled) != 0;
         if (t_self->Exists())
+            m_state &= ~kTsButtonStateCascadeHandled;
+        if (t_self->Exists() && !t_handled)
         {
             if (t_pick != nullptr)
-            {
-                setmenuhistoryprop(t_item);
-                if (m_menumode == kTsButtonMenuOption || m_menumode == kTsButtonMenuComboBox)
-                {
-                    if (m_label != nullptr)
-                        TsValueRelease(m_label);
-                    m_label = TsValueRetain(t_pick);
-                    m_flags |= kTsButtonFlagHasLabel;
-                    if (m_entry != nullptr)
-                        m_entry->settext(0, m_label, false);
-                }
-                Exec_stat t_stat = message_with_valueref_args(TsM_menu_pick, t_pick);
-                if (t_self->Exists() && (t_stat == ES_PASS || t_stat == ES_NOT_HANDLED))
-                    sendbutton(TsM_mouse_up, p_which != 0 ? p_which : m_menubutton);
-            }
+                takepick(t_pick, t_item, p_which != 0 ? p_which : m_menubutton);
             else
                 sendbutton(TsM_mouse_release, p_which != 0 ? p_which : m_menubutton);
         }
@@ -340,6 +379,21 @@ bool TsButton::namedmenumup(uint16_t p_which, bool p_release)
     return true;
 }
 
+void TsButton::takepick(TsStringRef p_pick, uint16_t p_line, uint16_t p_which)
+{
+    setmenuhistoryprop(p_line);
+    if (m_menumode == kTsButtonMenuOption || m_menumode == kTsButtonMenuComboBox)
+    {
+        if (m_label != nullptr)
+            TsValueRelease(m_label);
+        m_label = TsValueRetain(p_pick);
+        m_flags |= kTsButtonFlagHasLabel;
+        if (m_entry != nullptr)
+            m_entry->settext(0, m_label, false);
+    }
+    docascade(p_pick, p_which);
+}
+
 bool TsButton::namedmenukdown(TsStringRef p_text, uint32_t p_key)
 {
     TsStack *t_menu = TsStackFromObject(m_menu_stack);
@@ -347,8 +401,67 @@ bool TsButton::namedmenukdown(TsStringRef p_text, uint32_t p_key)
         return false;
     TsObjectHandle *t_self = gethandle();
     bool t_taken = true;
-    if (p_key == kTsKeyEscape)
+    TsButton *t_cascade = m_menu_owned ? opencascadeitem() : nullptr;
+    TsStack *t_own = TsStackFromObject(getstack());
+    TsControl *t_focused = m_menu_owned && t_menu->getcurcard() != nullptr ? t_menu->getcurcard()->getkfocused() : nullptr;
+    TsButton *t_focused_item = dynamic_cast<TsButton *>(t_focused);
+    if (t_cascade != nullptr)
+    {
+        // The deepest open level takes the key first; when its pick went
+        // to this button's owner this menu closes too.
+        TsObjectHandle *t_cascade_grip = t_cascade->gethandle();
+        bool t_used = t_cascade->namedmenukdown(p_text, p_key);
+        t_cascade_grip->Release();
+        if (t_self->Exists() && getstate(kTsButtonStateCascadeHandled) != 0)
+        {
+            m_state &= ~kTsButtonStateCascadeHandled;
+            closemenu(true, true);
+        }
+        else if (t_self->Exists() && !t_used && (p_key == kTsKeyLeft || p_key == kTsKeyRight))
+            t_used = true;
+        t_taken = t_used;
+    }
+    else if (m_menumode == kTsButtonMenuCascade && t_own != nullptr && t_own->isbuiltmenu() &&
+             (p_key == kTsKeyLeft || p_key == kTsKeyRight || p_key == kTsKeyTab))
+    {
+        // Left goes back to the menu that holds the cascade.
+        if (p_key == kTsKeyRight && t_focused_item != nullptr && t_focused_item->m_menumode == kTsButtonMenuCascade)
+            t_taken = t_menu->kdown(p_text, p_key);
+        else
+        {
+            closemenu(true, p_key != kTsKeyLeft);
+            t_taken = p_key == kTsKeyLeft;
+        }
+    }
+    else if (t_focused_item != nullptr && t_focused_item->m_menumode == kTsButtonMenuCascade &&
+             (IsPickKey(p_key) || p_key == kTsKeyRight))
+    {
+        // A cascade item opens its level rather than being picked.
+        t_taken = t_menu->kdown(p_text, p_key);
+    }
+    else if (p_key == kTsKeyEscape)
         closemenu(true, true);
+    else if (IsPickKey(p_key) && m_menu_owned)
+    {
+        // The built menu picks its focused item (none: nothing is picked).
+        TsStringRef t_pick = nullptr;
+        uint16_t t_item = 0;
+        TsObjectHandle *t_menu_grip = t_menu->gethandle();
+        t_menu->menukdown(p_text, p_key, t_pick, t_item);
+        bool t_menu_alive = t_menu_grip->Exists();
+        t_menu_grip->Release();
+        if (t_self->Exists() && t_menu_alive)
+            closemenu(false, true);
+        if (t_self->Exists())
+        {
+            if (t_pick != nullptr)
+                takepick(t_pick, t_item, m_menubutton);
+            else
+                sendbutton(TsM_mouse_release, m_menubutton);
+        }
+        if (t_pick != nullptr)
+            TsValueRelease(t_pick);
+    }
     else if (IsPickKey(p_key))
     {
         // The menu stack handles the key itself; a stack named as a menu
@@ -375,6 +488,27 @@ bool TsButton::namedmenukdown(TsStringRef p_text, uint32_t p_key)
     {
         if (!t_menu->kdown(p_text, p_key))
             t_taken = p_key == kTsKeyUp ? t_menu->kfocusprev(false) : t_menu->kfocusnext(false);
+    }
+    else if (m_menu_owned && p_key == kTsKeyLeft && m_menumode != kTsButtonMenuCascade)
+        t_taken = t_menu->kdown(p_text, p_key);
+    else if (m_menu_owned && t_menu->findmnemonic(p_key) != nullptr)
+    {
+        // A built menu's item of that mnemonic is picked.
+        TsButton *t_item = dynamic_cast<TsButton *>(t_menu->findmnemonic(p_key));
+        TsStringRef t_pick = nullptr;
+        uint16_t t_line = 0;
+        if (t_item != nullptr && (t_item->m_flags & kTsButtonFlagDisabled) == 0 &&
+            t_item->getmenupick(true, t_pick, t_line))
+        {
+            TsCard *t_card = t_menu->getcurcard();
+            uint16_t t_count = 0;
+            if (t_card != nullptr)
+                t_card->count(kTsObjectTypeAnyControl, 0, t_item, t_count, false);
+            closemenu(false, true);
+            if (t_self->Exists())
+                takepick(t_pick, t_count, m_menubutton);
+            TsValueRelease(t_pick);
+        }
     }
     else
     {
@@ -403,7 +537,9 @@ bool TsButton::namedmenukdown(TsStringRef p_text, uint32_t p_key)
 
 void TsButton::installnamedaccels()
 {
-    if (!findmenu(true) || m_menu_stack == nullptr)
+    // A built menu's accelerators are the owner's own, registered from its
+    // text.
+    if (!findmenu(true) || m_menu_stack == nullptr || m_menu_owned)
         return;
     TsStack *t_menu_stack = TsStackFromObject(m_menu_stack);
     TsObject *t_stack = getstack();

@@ -82,7 +82,7 @@ uint16_t TsColors::getscreendepth() const
     return Tsscreen != nullptr ? Tsscreen->getdepth() : 0;
 }
 
-bool TsColors::count(uint32_t p_type, TsObject *p_stop, uint16_t &x_num)
+bool TsColors::count(uint32_t p_type, TsObject *p_stop, uint32_t &x_num)
 {
     if (p_type == kTsObjectTypeAnyControl || p_type == kTsObjectTypeColorPalette)
         x_num++;

@@ -21,7 +21,7 @@ public:
     uint32_t gettype() const override { return kTsObjectTypeColorPalette; }
     const char *gettypestring() const override { return "colorPalette"; }
     TsControl *clone(bool p_attach, uint16_t p_position, bool p_invisible) override;
-    bool count(uint32_t p_type, TsObject *p_stop, uint16_t &x_num) override;
+    bool count(uint32_t p_type, TsObject *p_stop, uint32_t &x_num) override;
     bool mfocus(int32_t p_x, int32_t p_y) override;
     // Under the browse tool button 1 picks the cell under the pointer.
     bool mdown(uint16_t p_which) override;

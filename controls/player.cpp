@@ -4,6 +4,7 @@
 // markers, the platform player's events and the player's record (tag 23).
 
 #include "controls/player.h"
+#include "controls/player_popups.h"
 
 #include "objects/card.h"
 #include "objects/names.h"
@@ -25,6 +26,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <vector>
 
 TsPlayer *TsPlayer::players = nullptr;
 
@@ -85,8 +87,8 @@ TsPlayer::TsPlayer()
       m_starttime(kTsPlayerNoTime), m_endtime(kTsPlayerNoTime), m_lasttime(0), m_formattedwidth(0),
       m_formattedheight(0), m_loudness(100), m_grabbedpart(kTsControllerPartNone), m_disposable(false),
       m_tempfile(false), m_paused_before_scrub(true), m_pointer_in_part(false), m_volume_popup_open(false),
-      m_scrub_back_down(false), m_scrub_forward_down(false), m_extending_selection(false), m_attached(false),
-      m_attach_pending(false), m_keeping_alive(false), m_destroying(false), m_closing(false)
+      m_volume_press_closed(false), m_scrub_back_down(false), m_scrub_forward_down(false),
+      m_extending_selection(false), m_attached(false), m_attach_pending(false), m_keeping_alive(false), m_destroying(false), m_closing(false)
 {
     m_controllerbackcolor = TsColor{0, 0x2222, 0x2222, 0x2222, 0};
     m_controllermaincolor = TsColor{0, 0xA8A8, 0x0101, 0xFFFF, 0};
@@ -106,7 +108,8 @@ TsPlayer::TsPlayer(const TsPlayer &p_source)
       m_controllerbackcolor(p_source.m_controllerbackcolor), m_controllermaincolor(p_source.m_controllermaincolor),
       m_controllerforecolor(p_source.m_controllerforecolor), m_formattedwidth(0), m_formattedheight(0),
       m_loudness(p_source.m_loudness), m_grabbedpart(kTsControllerPartNone), m_disposable(false), m_tempfile(false),
-      m_paused_before_scrub(true), m_pointer_in_part(false), m_volume_popup_open(false), m_scrub_back_down(false),
+      m_paused_before_scrub(true), m_pointer_in_part(false), m_volume_popup_open(false), m_volume_press_closed(false),
+      m_scrub_back_down(false),
       m_scrub_forward_down(false), m_extending_selection(false), m_attached(false), m_attach_pending(false),
       m_keeping_alive(false), m_destroying(false), m_closing(false)
 {
@@ -132,6 +135,9 @@ TsPlayer::~TsPlayer()
             *t_link = m_listnext;
             break;
         }
+    // The pop-ups serve players: one serving this one lets it go, and the
+    // last player takes them with it.
+    TsPlayerPopupsForget(this, players == nullptr);
     logframecounts();
     TsPlatformPlayerRelease(m_platform_player);
     m_platform_player = nullptr;
@@ -188,6 +194,7 @@ void TsPlayer::close()
         playstop();
         m_closing = false;
     }
+    TsPlayerPopupsClose(this);
     m_volume_popup_open = false;
     if (m_platform_player != nullptr && getopencount() == 0)
     {
@@ -771,15 +778,14 @@ bool TsPlayer::setenabledtracks(TsStringRef p_text)
 {
     if (!isprepared() || m_platform_player == nullptr)
         return true;
+    // The ids of the lines up to the first that is no number or names no
+    // track; those tracks end enabled, every other disabled.
     uint32_t t_count = 0;
     TsPlatformCountPlayerTracks(m_platform_player, t_count);
-    bool t_off = false;
-    for (uint32_t i = 0; i < t_count; i++)
-        TsPlatformSetPlayerTrackProperty(m_platform_player, i, kTsPlatformPlayerTrackPropertyEnabled, 1, &t_off);
+    std::vector<bool> t_wanted(t_count, false);
+    bool t_good = true;
     uindex_t t_length = TsStringGetLength(p_text);
-    uindex_t t_start = 0;
-    bool t_on = true;
-    while (t_start < t_length)
+    for (uindex_t t_start = 0; t_start < t_length && t_good;)
     {
         uindex_t t_end = t_start;
         while (t_end < t_length && TsStringGetCharAtIndex(p_text, t_end) != '\n')
@@ -793,12 +799,22 @@ bool TsPlayer::setenabledtracks(TsStringRef p_text)
             bool t_number = TsU_stoui4(t_line, t_id);
             TsValueRelease(t_line);
             uint32_t t_index = 0;
-            if (!t_number || !TsPlatformFindPlayerTrackWithId(m_platform_player, t_id, t_index))
-                return false;
-            TsPlatformSetPlayerTrackProperty(m_platform_player, t_index, kTsPlatformPlayerTrackPropertyEnabled, 1, &t_on);
+            if (t_number && TsPlatformFindPlayerTrackWithId(m_platform_player, t_id, t_index) && t_index < t_count)
+                t_wanted[t_index] = true;
+            else
+                t_good = false;
         }
         t_start = t_end + 1;
     }
+    // Each track set once, to what it ends as: the movie switches its
+    // streams only to the final choice.
+    for (uint32_t i = 0; i < t_count; i++)
+    {
+        bool t_on = t_wanted[i];
+        TsPlatformSetPlayerTrackProperty(m_platform_player, i, kTsPlatformPlayerTrackPropertyEnabled, 1, &t_on);
+    }
+    if (!t_good)
+        return false;
     TsRectangle t_size = {0, 0, 0, 0};
     TsPlatformGetPlayerProperty(m_platform_player, kTsPlatformPlayerPropertyMovieRect, 7, &t_size);
     TsRectangle t_rect = resize(t_size);
@@ -806,6 +822,7 @@ bool TsPlayer::setenabledtracks(TsStringRef p_text)
         t_rect = TsRectangle{int16_t(t_rect.x - m_border_width), int16_t(t_rect.y - m_border_width),
                              uint16_t(t_rect.width + 2 * m_border_width), uint16_t(t_rect.height + 2 * m_border_width)};
     setrect(t_rect);
+    layer_redrawall();
     return true;
 }
 

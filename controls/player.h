@@ -149,6 +149,9 @@ public:
     void editmovie(bool p_on);
     bool ispaused();
     uint16_t getloudness();
+    // The player's loudness becomes [p_loudness] (0 .. 100); setloudness
+    // gives it to the movie.
+    void updateloudness(uint16_t p_loudness) { m_loudness = p_loudness; }
     void setloudness();
     bool playstart();
     bool playpause(bool p_pause);
@@ -237,6 +240,8 @@ public:
     void GetHotSpots(TsExecContext &ctxt, TsStringRef &r_spots);
     void GetConstraints(TsExecContext &ctxt, TsPlayerConstraints &r_constraints);
     void GetEnabledTracks(TsExecContext &ctxt, uindex_t &r_count, uint32_t *&r_tracks);
+    void GetEnabledTracksText(TsExecContext &ctxt, TsStringRef &r_tracks);
+    void SetEnabledTracks(TsExecContext &ctxt, TsStringRef p_tracks);
     void GetPlayLoudness(TsExecContext &ctxt, uint32_t &r_loudness);
     void SetPlayLoudness(TsExecContext &ctxt, uint32_t p_loudness);
     void GetTimeScale(TsExecContext &ctxt, uint32_t &r_scale);
@@ -264,6 +269,17 @@ public:
     uint32_t getendtime() const { return m_endtime; }
     double getrate() const { return m_rate; }
     TsStringRef getfilename() const { return m_filename; }
+    const TsColor &getcontrollerbackcolor() const { return m_controllerbackcolor; }
+    const TsColor &getcontrollermaincolor() const { return m_controllermaincolor; }
+    bool isvolumepopupopen() const { return m_volume_popup_open; }
+
+    // [SECTION] The pop-ups (player_draw.cpp)
+
+    // A pop-up of this player closed: the volume button shows it.
+    void popupclosed();
+    // The press that closed the volume pop-up was on the volume button:
+    // that press does not open it again.
+    void notevolumepopupclosedbypress() { m_volume_press_closed = true; }
     TsPlayer *getnextplayer() const { return m_listnext; }
 
     // The head of the list of every player.
@@ -317,6 +333,7 @@ private:
     bool m_paused_before_scrub;
     bool m_pointer_in_part;
     bool m_volume_popup_open;
+    bool m_volume_press_closed; // the press being handled closed the volume pop-up
     bool m_scrub_back_down;
     bool m_scrub_forward_down;
     bool m_extending_selection;

@@ -4,6 +4,7 @@
 
 #include "controls/player.h"
 #include "controls/control_layer.h"
+#include "controls/player_popups.h"
 
 #include "graphics/graphics.h"
 #include "objects/input_events.h"
@@ -206,6 +207,9 @@ bool TsPlayer::mdown(uint16_t p_which)
     if (getstate(kTsObjectStateMenuAttached) != 0)
         return TsObject::mdown(p_which);
     setstate(true, kTsObjectStatePressed);
+    // Only the press that closed the volume pop-up may find this set.
+    bool t_closed_by_press = m_volume_press_closed;
+    m_volume_press_closed = false;
     TsStack *t_stack = TsStackFromObject(getstack());
     if ((m_flags & kTsObjectFlagTraversalOn) != 0 && getstate(kTsObjectStateFocused) == 0 && t_stack != nullptr)
         t_stack->kfocusset(this);
@@ -220,6 +224,7 @@ bool TsPlayer::mdown(uint16_t p_which)
     {
     case T_BROWSE:
         message_with_args(TsM_mouse_down, 1);
+        m_volume_press_closed = t_closed_by_press;
         if ((Tsmodifierstate & kShift) != 0)
             handle_shift_mdown(p_which);
         else
@@ -250,10 +255,31 @@ void TsPlayer::handle_mdown(uint16_t)
     switch (t_part)
     {
     case kTsControllerPartVolumeButton:
-        // The volume pop-up is not made here: the button only marks itself.
+    {
+        // A press that closed the pop-up on its way here leaves it closed.
+        bool t_closed_by_press = m_volume_press_closed;
+        m_volume_press_closed = false;
+        if (t_closed_by_press && !m_volume_popup_open)
+            break;
         m_volume_popup_open = !m_volume_popup_open;
-        layer_redrawall();
+        layer_redrawrect(Rect(C.x, C.y - 78, 26, 78));
+        layer_redrawrect(getcontrollerpartrect(C, kTsControllerPartVolumeButton));
+        TsObjectHandle *t_self = gethandle();
+        if (m_volume_popup_open)
+        {
+            TsPlayerVolumePopup *t_popup = TsPlayerGetVolumePopup();
+            if (t_popup != nullptr)
+                t_popup->openpopup(this);
+            else
+                m_volume_popup_open = false;
+        }
+        else
+            TsPlayerPopupsClose(this);
+        if (t_self->Exists())
+            layer_redrawall();
+        t_self->Release();
         break;
+    }
     case kTsControllerPartVolumeBar:
     case kTsControllerPartVolumeWell:
         if (m_volume_popup_open)
@@ -373,8 +399,19 @@ void TsPlayer::handle_shift_mdown(uint16_t p_which)
         redrawcontroller();
         break;
     }
+    case kTsControllerPartScrubBack:
+    case kTsControllerPartScrubForward:
+    {
+        TsObjectHandle *t_self = gethandle();
+        TsPlayerRatePopup *t_popup = TsPlayerGetRatePopup();
+        if (t_popup != nullptr)
+            t_popup->openpopup(this);
+        if (t_self->Exists())
+            layer_redrawall();
+        t_self->Release();
+        break;
+    }
     default:
-        // The rate pop-up is not made here.
         break;
     }
 }
@@ -476,6 +513,14 @@ bool TsPlayer::mup(uint16_t p_which, bool p_release)
     default:
         return false;
     }
+}
+
+void TsPlayer::popupclosed()
+{
+    if (!m_volume_popup_open)
+        return;
+    m_volume_popup_open = false;
+    layer_redrawall();
 }
 
 void TsPlayer::handle_mup(uint16_t)

@@ -102,6 +102,12 @@ public:
     // [SECTION] Drawing (scrollbar_draw.cpp)
 
     void draw(TsContext *p_context, const TsRectangle &p_dirty, bool p_isoffscreen, bool p_isexternal) override;
+    // What the look painters draw with (scrollbar_draw.cpp): the value
+    // printed beside or under the thumb [p_thumb]; a horizontal scale's
+    // ticks under its pointer [x_thumb], which the engine Macintosh look
+    // ([p_macintosh]) widens to its slider's 27 pixels.
+    void drawvalue(TsContext *p_context, const TsRectangle &p_thumb);
+    void drawticks(TsContext *p_context, TsRectangle &x_thumb, bool p_macintosh);
 
     // [SECTION] Geometry and the value (scrollbar_tracking.cpp)
 
@@ -212,14 +218,8 @@ private:
     Exec_stat sendbutton(TsNameRef p_message, uint16_t p_which);
     uint16_t gettool();
 
-    // Drawing parts (scrollbar_draw.cpp).
-    void drawvalue(TsContext *p_context, const TsRectangle &p_thumb);
-    void drawticks(TsContext *p_context, TsRectangle &x_thumb);
-    void DrawMacProgressBar(TsContext *p_context, const TsRectangle &p_bar, int32_t p_end);
-    void DrawWinProgressBar(TsContext *p_context, const TsRectangle &p_bar, int32_t p_end);
-    void DrawMacScale(TsContext *p_context, const TsRectangle &p_bar, TsRectangle &x_thumb);
-    void DrawWinScale(TsContext *p_context, const TsRectangle &p_bar, TsRectangle &x_thumb);
-    void drawmacthumb(TsContext *p_context, const TsRectangle &p_thumb);
+    // Drawing (scrollbar_draw.cpp): the engine's looks through their
+    // painters, or the theme.
     void drawengine(TsContext *p_context, const TsRectangle &p_dirty);
     void drawthemed(TsContext *p_context);
 

@@ -30,13 +30,26 @@ void TsMathThrowRange(TsExecContext &ctxt, Exec_errors p_code);
 // TsS_clearerrno for the sum and the difference, which every counting step
 // runs: the calling thread's errno is found once a thread (its place never
 // moves), so that a step that finds it 0 makes no call.
-inline void TsMathClearErrno()
+inline int *&TsMathErrnoPlace()
 {
     static __thread int *s_place = nullptr;
-    if (__builtin_expect(s_place == nullptr, 0))
-        s_place = &errno;
-    if (__builtin_expect(*s_place != 0, 0))
+    return s_place;
+}
+inline void TsMathClearErrno()
+{
+    int *&t_place = TsMathErrnoPlace();
+    if (__builtin_expect(t_place == nullptr, 0))
+        t_place = &errno;
+    if (__builtin_expect(*t_place != 0, 0))
         TsS_seterrno(0);
+}
+// Whether the calling thread's errno is known to be 0, so that clearing it
+// would change nothing; false when it is not, or its place is not found yet
+// (TsMathClearErrno finds it).
+inline bool TsMathErrnoIsClear()
+{
+    int *t_place = TsMathErrnoPlace();
+    return t_place != nullptr && *t_place == 0;
 }
 
 // [p_left] + [p_right]; kTsExecErrorAddRange when the computation set the system error number.

@@ -6,6 +6,8 @@
 
 #include "exec/exec_files.h"
 
+#include "foundation/foundation-growable.h"
+
 #include "script/error_codes.h"
 #include "script/globals.h"
 #include "system/system.h"
@@ -494,19 +496,22 @@ static IO_stat TsFilesReadBinaryUntil(TsExecContext &ctxt, TsFilesStream &x_stre
     TsAutoValueRef<__TsData> t_delimiter_bytes;
     if (!TsStringEncode(p_delimiter, kTsStringEncodingNative, false, t_delimiter_bytes.Out()))
         return IO_ERROR;
-    std::string t_delimiter(reinterpret_cast<const char *>(TsDataGetBytePtr(t_delimiter_bytes)), TsDataGetLength(t_delimiter_bytes));
-    std::string t_buffer;
+    const char *t_delimiter = reinterpret_cast<const char *>(TsDataGetBytePtr(t_delimiter_bytes));
+    size_t t_delimiter_length = TsDataGetLength(t_delimiter_bytes);
+    // What is read, as far as a data value holds it.
+    TsGrowableArray<char> t_buffer(UINT32_MAX);
     IO_stat t_status = IO_NORMAL;
     uint32_t t_found = 0;
     bool t_in_word = false;
     while (t_found < p_count)
     {
         uint8_t t_chunk[1024];
-        uint32_t t_want = t_delimiter.empty() && !p_words ? sizeof(t_chunk) : 1;
+        uint32_t t_want = t_delimiter_length == 0 && !p_words ? sizeof(t_chunk) : 1;
         uint32_t t_got = 0;
-        t_status = TsFilesReadBytes(ctxt, x_stream, t_chunk, t_want, t_got, t_delimiter.empty() && !p_words);
-        t_buffer.append(reinterpret_cast<const char *>(t_chunk), t_got);
-        if (t_delimiter.empty() && !p_words)
+        t_status = TsFilesReadBytes(ctxt, x_stream, t_chunk, t_want, t_got, t_delimiter_length == 0 && !p_words);
+        if (!t_buffer.Append(reinterpret_cast<const char *>(t_chunk), t_got))
+            return IO_ERROR;
+        if (t_delimiter_length == 0 && !p_words)
         {
             if (t_got < t_want)
             {
@@ -524,14 +529,14 @@ static IO_stat TsFilesReadBinaryUntil(TsExecContext &ctxt, TsFilesStream &x_stre
                 t_found++;
             t_in_word = !t_space;
         }
-        else if (t_buffer.size() >= t_delimiter.size() &&
-                 t_buffer.compare(t_buffer.size() - t_delimiter.size(), t_delimiter.size(), t_delimiter) == 0)
+        else if (t_buffer.Count() >= t_delimiter_length &&
+                 memcmp(t_buffer.Data() + t_buffer.Count() - t_delimiter_length, t_delimiter, t_delimiter_length) == 0)
             t_found++;
         if (t_status != IO_NORMAL)
             break;
     }
     TsDataRef t_data = nullptr;
-    if (!t_buffer.empty() && !TsDataCreateWithBytes(reinterpret_cast<const byte_t *>(t_buffer.data()), uindex_t(t_buffer.size()), t_data))
+    if (!t_buffer.IsEmpty() && !TsDataCreateWithBytes(reinterpret_cast<const byte_t *>(t_buffer.Data()), uindex_t(t_buffer.Count()), t_data))
         return IO_ERROR;
     r_data = t_data;
     return t_status;
@@ -540,16 +545,18 @@ static IO_stat TsFilesReadBinaryUntil(TsExecContext &ctxt, TsFilesStream &x_stre
 // Everything from the position to the end.
 static IO_stat TsFilesReadToEof(TsExecContext &ctxt, TsFilesStream &x_stream, TsValueRef &r_data)
 {
-    std::string t_buffer;
+    // A file past what a value holds, or past the memory there is, is a
+    // failed read.
+    TsGrowableArray<char> t_buffer(UINT32_MAX);
     for (;;)
     {
-        size_t t_old = t_buffer.size();
-        if (t_old > UINT32_MAX - kTsFilesReadStep)
+        size_t t_old = t_buffer.Count();
+        char *t_room = t_buffer.Extend(kTsFilesReadStep);
+        if (t_room == nullptr)
             return IO_ERROR;
-        t_buffer.resize(t_old + kTsFilesReadStep);
         uint32_t t_count = 0;
-        IO_stat t_status = TsS_readall(&t_buffer[t_old], kTsFilesReadStep, x_stream.handle, t_count);
-        t_buffer.resize(t_old + t_count);
+        IO_stat t_status = TsS_readall(t_room, kTsFilesReadStep, x_stream.handle, t_count);
+        t_buffer.Truncate(t_old + t_count);
         if (t_status == IO_ERROR)
             return IO_ERROR;
         if (t_count < kTsFilesReadStep)
@@ -558,13 +565,13 @@ static IO_stat TsFilesReadToEof(TsExecContext &ctxt, TsFilesStream &x_stream, Ts
     if (x_stream.encoding == kTsFileEncodingTypeBinary || x_stream.encoding > 8)
     {
         TsDataRef t_data = nullptr;
-        if (!TsDataCreateWithBytes(reinterpret_cast<const byte_t *>(t_buffer.data()), uindex_t(t_buffer.size()), t_data))
+        if (!TsDataCreateWithBytes(reinterpret_cast<const byte_t *>(t_buffer.Data()), uindex_t(t_buffer.Count()), t_data))
             return IO_ERROR;
         r_data = t_data;
         return IO_EOF;
     }
     TsStringRef t_text = nullptr;
-    if (!TsStringCreateWithBytes(reinterpret_cast<const uint8_t *>(t_buffer.data()), uindex_t(t_buffer.size()),
+    if (!TsStringCreateWithBytes(reinterpret_cast<const uint8_t *>(t_buffer.Data()), uindex_t(t_buffer.Count()),
                                  TsS_BOM_string_encoding(TsFileEncodingType(x_stream.encoding)), false, t_text))
         return IO_ERROR;
     r_data = t_text;
@@ -608,32 +615,34 @@ static IO_stat TsFilesReadFixed(TsExecContext &ctxt, TsFilesStream &x_stream, ui
     uint64_t t_total = uint64_t(p_count) * t_size;
     if (t_total > UINT32_MAX)
         return IO_ERROR;
-    std::string t_buffer;
+    TsGrowableArray<char> t_buffer;
     IO_stat t_status = IO_NORMAL;
-    while (t_buffer.size() < t_total && t_status == IO_NORMAL)
+    while (t_buffer.Count() < t_total && t_status == IO_NORMAL)
     {
-        size_t t_old = t_buffer.size();
+        size_t t_old = t_buffer.Count();
         uint32_t t_step = uint32_t(std::min<uint64_t>(kTsFilesReadStep, t_total - t_old));
-        t_buffer.resize(t_old + t_step);
+        char *t_room = t_buffer.Extend(t_step);
+        if (t_room == nullptr)
+            return IO_ERROR;
         uint32_t t_got = 0;
-        t_status = TsFilesReadBytes(ctxt, x_stream, reinterpret_cast<uint8_t *>(&t_buffer[t_old]), t_step, t_got, false);
-        t_buffer.resize(t_old + t_got);
+        t_status = TsFilesReadBytes(ctxt, x_stream, reinterpret_cast<uint8_t *>(t_room), t_step, t_got, false);
+        t_buffer.Truncate(t_old + t_got);
     }
     if (t_size == 1 && p_unit != kTsFilesUnitInt1 && p_unit != kTsFilesUnitUInt1)
     {
-        if (t_buffer.empty())
+        if (t_buffer.IsEmpty())
             return t_status;
         if (t_binary)
         {
             TsDataRef t_data = nullptr;
-            if (!TsDataCreateWithBytes(reinterpret_cast<const byte_t *>(t_buffer.data()), uindex_t(t_buffer.size()), t_data))
+            if (!TsDataCreateWithBytes(reinterpret_cast<const byte_t *>(t_buffer.Data()), uindex_t(t_buffer.Count()), t_data))
                 return IO_ERROR;
             r_data = t_data;
         }
         else
         {
             TsStringRef t_text = nullptr;
-            if (!TsStringCreateWithBytes(reinterpret_cast<const uint8_t *>(t_buffer.data()), uindex_t(t_buffer.size()), kTsStringEncodingNative, false, t_text))
+            if (!TsStringCreateWithBytes(reinterpret_cast<const uint8_t *>(t_buffer.Data()), uindex_t(t_buffer.Count()), kTsStringEncodingNative, false, t_text))
                 return IO_ERROR;
             r_data = t_text;
         }
@@ -641,12 +650,21 @@ static IO_stat TsFilesReadFixed(TsExecContext &ctxt, TsFilesStream &x_stream, ui
     }
     // Values past a short read are 0, as far as a buffer of the request
     // could have held them.
-    uint64_t t_values = t_total <= kTsFilesZeroFillLimit ? p_count : t_buffer.size() / t_size;
-    t_buffer.resize(size_t(t_values * t_size), '\0');
-    std::string t_text;
+    uint64_t t_values = t_total <= kTsFilesZeroFillLimit ? p_count : t_buffer.Count() / t_size;
+    size_t t_read = t_buffer.Count();
+    if (t_values * t_size > t_read)
+    {
+        char *t_zeros = t_buffer.Extend(size_t(t_values * t_size - t_read));
+        if (t_zeros == nullptr)
+            return IO_ERROR;
+        memset(t_zeros, 0, size_t(t_values * t_size - t_read));
+    }
+    t_buffer.Truncate(size_t(t_values * t_size));
+    // The numbers, joined by commas, as far as a string holds them.
+    TsGrowableArray<char> t_text(UINT32_MAX);
     for (uint64_t i = 0; i < t_values; i++)
     {
-        const char *t_value = t_buffer.data() + i * t_size;
+        const char *t_value = t_buffer.Data() + i * t_size;
         char t_number[64];
         switch (p_unit)
         {
@@ -658,12 +676,11 @@ static IO_stat TsFilesReadFixed(TsExecContext &ctxt, TsFilesStream &x_stream, ui
         case kTsFilesUnitReal8: { double v; memcpy(&v, t_value, 8); snprintf(t_number, sizeof(t_number), "%lf", v); break; }
         default: { int32_t v; memcpy(&v, t_value, 4); snprintf(t_number, sizeof(t_number), "%d", int(v)); break; }
         }
-        if (i != 0)
-            t_text += ',';
-        t_text += t_number;
+        if ((i != 0 && !t_text.Push(',')) || !t_text.Append(t_number, strlen(t_number)))
+            return IO_ERROR;
     }
     TsStringRef t_string = nullptr;
-    if (!TsStringCreateWithCString(t_text.c_str(), t_string))
+    if (!TsStringCreateWithNativeChars(reinterpret_cast<const char_t *>(t_text.Data()), uindex_t(t_text.Count()), t_string))
         return IO_ERROR;
     r_data = t_string;
     return t_status;

@@ -6,7 +6,7 @@
 #include "objects/card.h"
 #include "objects/object.h"
 #include "objects/stack.h"
-#include "rendering/pdf_printer.h"
+#include "rendering/custom_printer.h"
 #include "rendering/printer.h"
 #include "script/globals.h"
 #include "script/error_codes.h"
@@ -659,25 +659,25 @@ void TsPrintingExecAnswerPageSetup(TsExecContext &ctxt, bool p_as_sheet)
 void TsPrintingExecOpenPrintingToDestination(TsExecContext &ctxt, TsStringRef p_destination, TsStringRef p_filename,
                                              TsArrayRef p_options)
 {
+    // Printing must be allowed before the plug-in is loaded.
+    if (!TsPrintingCheck(ctxt))
+        return;
     TsStringRef t_path = nullptr;
     if (!TsS_pathtonative(p_filename, t_path))
     {
         ctxt.SetExecStat(ES_ERROR);
         return;
     }
-    TsPrinter *t_printer = TsPdfPrinterCreate(p_destination, t_path, p_options);
+    // The custom printer, over the PDF printer plug-in beside the engine.
+    TsPrinter *t_printer = nullptr;
+    bool t_made = TsCustomPrinterCreate(p_destination, t_path, p_options, t_printer);
     TsValueRelease(t_path);
-    if (t_printer == nullptr)
+    if (!t_made)
     {
         ctxt.LegacyThrow(kTsExecErrorOpenPrintingDestination);
         return;
     }
     TsPrinterSetCurrent(t_printer);
-    if (!TsPrintingCheck(ctxt))
-    {
-        TsPrinterRestoreSystem();
-        return;
-    }
     TsPrintingSetJobResult(ctxt, t_printer->Open(false, TsPrintingDefaultJobName()));
 }
 

@@ -23,9 +23,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <deque>
 #include <fcntl.h>
-#include <memory>
+#include <new>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -65,7 +64,7 @@ struct SocketRead : TsSocketReadRequest
 
 struct SocketWrite
 {
-    std::string data;
+    TsGrowableArray<char> data;
     size_t done = 0;
     double deadline = 0.0;
     TsObjectHandle *object = nullptr;
@@ -78,6 +77,28 @@ struct SocketWrite
         TsValueRelease(message);
     }
 };
+
+// The error of a socket that ran out of memory, and of one whose error text
+// could not be kept.
+const char kOutOfMemory[] = "Out of memory";
+
+// The socket records come from the foundation's allocator, so that a test
+// build can fail them as it fails the queues they join.
+template <typename T> T *SocketNew()
+{
+    void *t_block = nullptr;
+    if (!TsMemoryAllocate(sizeof(T), t_block))
+        return nullptr;
+    return new (t_block) T;
+}
+
+template <typename T> void SocketDelete(T *p_record)
+{
+    if (p_record == nullptr)
+        return;
+    p_record->~T();
+    TsMemoryDeallocate(p_record);
+}
 
 } // namespace
 
@@ -98,16 +119,16 @@ public:
     int resolvestate = kResolveNone;
     TsObjectHandle *object = nullptr;
     TsNameRef message = nullptr;
-    std::deque<SocketRead *> reads;
-    std::deque<SocketWrite *> writes;
+    TsGrowableArray<SocketRead *> reads;   // head first; each owned
+    TsGrowableArray<SocketWrite *> writes; // head first; each owned
     // Unread bytes are store[head, tail); the store past tail is room for the
-    // next receive, never cleared first.
-    std::unique_ptr<char[]> store;
+    // next receive, never cleared first. A foundation block.
+    char *store = nullptr;
     size_t capacity = 0;
     size_t head = 0;
     size_t tail = 0;
     bool has_error = false;
-    std::string error;
+    TsGrowableArray<char> error; // zero-terminated; empty when the text could not be kept
     double deadline = 0.0;
     int fd = -1;
     struct sockaddr_in address = {};
@@ -138,7 +159,7 @@ public:
     bool ended() const { return fd < 0 || peer_ended; }
 
     size_t buffered() const { return tail - head; }
-    const char *bytes() const { return store.get() + head; }
+    const char *bytes() const { return store + head; }
     void consume(size_t p_count)
     {
         head += p_count;
@@ -155,28 +176,29 @@ public:
     char *room(size_t p_want)
     {
         if (capacity - tail >= p_want)
-            return store.get() + tail;
+            return store + tail;
         size_t t_unread = buffered();
         if (head >= t_unread && capacity - t_unread >= p_want)
         {
-            memmove(store.get(), store.get() + head, t_unread);
+            memmove(store, store + head, t_unread);
             head = 0;
             tail = t_unread;
-            return store.get() + tail;
+            return store + tail;
         }
         // Never much past what the buffer's limit lets a socket hold.
         size_t t_capacity =
             std::min(std::max(capacity * 2, t_unread + p_want), std::max(kTsSocketBufferLimit, t_unread + p_want));
-        std::unique_ptr<char[]> t_store(new (std::nothrow) char[t_capacity]);
-        if (t_store == nullptr)
+        void *t_store = nullptr;
+        if (!TsMemoryAllocate(t_capacity, t_store))
             return nullptr;
         if (t_unread != 0)
-            memcpy(t_store.get(), store.get() + head, t_unread);
-        store = std::move(t_store);
+            memcpy(t_store, store + head, t_unread);
+        TsMemoryDeallocate(store);
+        store = static_cast<char *>(t_store);
         capacity = t_capacity;
         head = 0;
         tail = t_unread;
-        return store.get() + tail;
+        return store + tail;
     }
     void received(size_t p_count) { tail += p_count; }
 
@@ -197,10 +219,11 @@ public:
     ~TsSocket()
     {
         for (SocketRead *t_read : reads)
-            delete t_read;
+            SocketDelete(t_read);
         for (SocketWrite *t_write : writes)
-            delete t_write;
+            SocketDelete(t_write);
         closefd();
+        TsMemoryDeallocate(store);
         if (object != nullptr)
             object->Release();
         TsValueRelease(message);
@@ -210,21 +233,20 @@ public:
 
 // [SECTION] The table
 
-static std::vector<TsSocket *> s_table;
+static TsGrowableArray<TsSocket *> s_table;
 
 static void SocketsInstall();
 
 static void SocketsSync()
 {
-    Tssockets = s_table.empty() ? nullptr : s_table.data();
-    Tsnsockets = uint16_t(s_table.size());
+    Tssockets = s_table.IsEmpty() ? nullptr : s_table.Data();
+    Tsnsockets = uint16_t(s_table.Count());
 }
 
 static bool SocketsAdd(TsSocket *p_socket)
 {
-    if (s_table.size() >= 65535)
+    if (s_table.Count() >= 65535 || !s_table.Push(p_socket))
         return false;
-    s_table.push_back(p_socket);
     SocketsSync();
     SocketsInstall();
     return true;
@@ -262,23 +284,34 @@ bool TsSocketIsAccepting(const TsSocket *p_socket)
 // [SECTION] Messages
 
 // Posts [p_message] to the object of [p_handle] now, with [p_count]
-// arguments.
-static void SocketPost(TsObjectHandle *p_handle, TsNameRef p_message, TsValueRef *p_args, int p_count)
+// arguments; false, nothing posted, when its arguments could not be made
+// (a message never goes with some of them missing). Nothing to post to is
+// no failure.
+static bool SocketPost(TsObjectHandle *p_handle, TsNameRef p_message, TsValueRef *p_args, int p_count)
 {
     TsObject *t_object = p_handle != nullptr ? p_handle->Get() : nullptr;
     if (t_object == nullptr || p_message == nullptr || Tsscreen == nullptr)
-        return;
+        return true;
     TsParameter *t_params = nullptr;
     for (int i = p_count - 1; i >= 0; i--)
     {
         TsParameter *t_param = new TsParameter;
         if (t_param == nullptr)
-            continue;
+        {
+            while (t_params != nullptr)
+            {
+                TsParameter *t_next = t_params->getnext();
+                delete t_params;
+                t_params = t_next;
+            }
+            return false;
+        }
         t_param->setvalueref_argument(p_args[i]);
         t_param->setnext(t_params);
         t_params = t_param;
     }
     Tsscreen->addmessage(t_object, p_message, TsS_time(), t_params);
+    return true;
 }
 
 static void SocketPostName(TsSocket *p_socket, TsObjectHandle *p_handle, TsNameRef p_message)
@@ -296,22 +329,27 @@ static void SocketPostClosed(TsSocket *p_socket)
     SocketPostName(p_socket, p_socket->object, TsNAME("socketClosed"));
 }
 
+// The text of the error that closed [p_socket].
+static const char *SocketErrorText(const TsSocket *p_socket)
+{
+    return p_socket->error.IsEmpty() ? kOutOfMemory : p_socket->error.Data();
+}
+
 // Closes the descriptor; unless a blocking read or write waits on the socket,
 // posts "socketError" with its error, or "socketClosed" when it has none and
 // nothing is buffered. Queued reads stay for what is buffered.
 static void SocketDoClose(TsSocket *p_socket)
 {
     for (SocketWrite *t_write : p_socket->writes)
-        delete t_write;
-    p_socket->writes.clear();
+        SocketDelete(t_write);
+    p_socket->writes.Clear();
     p_socket->closefd();
     if (p_socket->waiting || p_socket->closing)
         return;
     if (p_socket->has_error)
     {
         TsAutoStringRef t_error;
-        if (!TsStringCreateWithNativeChars(reinterpret_cast<const char_t *>(p_socket->error.data()),
-                                           uindex_t(p_socket->error.size()), t_error.Out()))
+        if (!TsStringCreateWithCString(SocketErrorText(p_socket), t_error.Out()))
             return;
         TsValueRef t_args[2] = {TsNameGetString(p_socket->name), t_error.Get()};
         SocketPost(p_socket->object, TsNAME("socketError"), t_args, 2);
@@ -324,7 +362,11 @@ static void SocketDoClose(TsSocket *p_socket)
 static void SocketFail(TsSocket *p_socket, const char *p_error)
 {
     p_socket->has_error = true;
-    p_socket->error = p_error;
+    p_socket->error.Clear();
+    // A text that cannot be kept leaves the error empty, which reads as
+    // "Out of memory".
+    if (!p_socket->error.Append(p_error, strlen(p_error) + 1))
+        p_socket->error.Clear();
     SocketDoClose(p_socket);
 }
 
@@ -342,7 +384,7 @@ bool TsSocketReadIsDone(TsSocketReadRequest &x_read, const char *p_bytes, size_t
 {
     bool t_ended = p_ended && !p_failed;
     r_eof = false;
-    if (x_read.has_until && x_read.until.empty())
+    if (x_read.has_until && x_read.until.IsEmpty())
     {
         r_size = p_count;
         r_eof = p_ended;
@@ -358,13 +400,13 @@ bool TsSocketReadIsDone(TsSocketReadRequest &x_read, const char *p_bytes, size_t
     }
     if (x_read.has_until)
     {
-        size_t t_length = x_read.until.size();
+        size_t t_length = x_read.until.Count();
         // Only the bytes not searched yet, and the delimiter's length less
         // one before them, can hold a new occurrence.
         size_t t_from = x_read.searched >= t_length ? x_read.searched - (t_length - 1) : 0;
         if (p_count >= t_length && t_from <= p_count - t_length)
         {
-            const void *t_found = memmem(p_bytes + t_from, p_count - t_from, x_read.until.data(), t_length);
+            const void *t_found = memmem(p_bytes + t_from, p_count - t_from, x_read.until.Data(), t_length);
             if (t_found != nullptr)
             {
                 r_size = size_t(static_cast<const char *>(t_found) - p_bytes) + t_length;
@@ -399,7 +441,7 @@ bool TsSocketReadIsDone(TsSocketReadRequest &x_read, const char *p_bytes, size_t
 
 size_t TsSocketReadHandedOut(const TsSocketReadRequest &p_read, const char *p_bytes, size_t p_size, size_t p_least)
 {
-    if (p_read.has_until && p_read.until == "\n" && p_size >= p_least && p_size > 0 && p_bytes[p_size - 1] == '\r')
+    if (p_read.has_until && p_read.until.Count() == 1 && p_read.until[0] == '\n' && p_size >= p_least && p_size > 0 && p_bytes[p_size - 1] == '\r')
         return p_size - 1;
     return p_size;
 }
@@ -418,31 +460,40 @@ static size_t SocketHandedOut(const TsSocket *p_socket, const SocketRead *p_read
 
 static void SocketCheckLimit(TsSocket *p_socket)
 {
-    if (p_socket->fd >= 0 && !p_socket->reads.empty() && p_socket->buffered() >= kTsSocketBufferLimit)
-        SocketFail(p_socket, "Out of memory");
+    if (p_socket->fd >= 0 && !p_socket->reads.IsEmpty() && p_socket->buffered() >= kTsSocketBufferLimit)
+        SocketFail(p_socket, kOutOfMemory);
 }
 
 static void SocketProcessReadQueue(TsSocket *p_socket)
 {
     if (p_socket->waiting)
         return;
-    while (!p_socket->reads.empty())
+    while (!p_socket->reads.IsEmpty())
     {
-        SocketRead *t_read = p_socket->reads.front();
+        SocketRead *t_read = p_socket->reads.First();
         size_t t_size = 0;
         bool t_eof = false;
         if (!SocketReadDone(p_socket, t_read, t_size, t_eof))
             break;
         size_t t_out = SocketHandedOut(p_socket, t_read, t_size, 2);
         TsAutoStringRef t_data;
-        if (!TsStringCreateWithNativeChars(reinterpret_cast<const char_t *>(p_socket->bytes()), uindex_t(t_out),
-                                           t_data.Out()))
-            break;
+        bool t_posted = TsStringCreateWithNativeChars(reinterpret_cast<const char_t *>(p_socket->bytes()),
+                                                      uindex_t(t_out), t_data.Out());
+        if (t_posted)
+        {
+            TsValueRef t_args[2] = {TsNameGetString(p_socket->name), t_data.Get()};
+            t_posted = SocketPost(t_read->object, t_read->message, t_args, 2);
+        }
+        // Bytes that cannot be handed out stay unread, and the socket fails
+        // as when its buffer cannot grow.
+        if (!t_posted)
+        {
+            SocketFail(p_socket, kOutOfMemory);
+            return;
+        }
         p_socket->consume(t_size);
-        p_socket->reads.pop_front();
-        TsValueRef t_args[2] = {TsNameGetString(p_socket->name), t_data.Get()};
-        SocketPost(t_read->object, t_read->message, t_args, 2);
-        delete t_read;
+        p_socket->reads.Remove(0);
+        SocketDelete(t_read);
         p_socket->activity = true;
         if (t_eof && p_socket->buffered() == 0)
             break;
@@ -473,13 +524,13 @@ static void SocketAcceptSome(TsSocket *p_socket)
         inet_ntop(AF_INET, &t_peer.sin_addr, t_address, sizeof(t_address));
         char t_text[INET_ADDRSTRLEN + 8];
         snprintf(t_text, sizeof(t_text), "%s:%u", t_address, unsigned(ntohs(t_peer.sin_port)));
-        TsSocket *t_socket = new (std::nothrow) TsSocket;
+        TsSocket *t_socket = SocketNew<TsSocket>();
         if (t_socket == nullptr ||
             !TsNameCreateWithNativeChars(reinterpret_cast<const char_t *>(t_text), uindex_t(strlen(t_text)),
                                          t_socket->name) ||
             !SocketsAdd(t_socket))
         {
-            delete t_socket;
+            SocketDelete(t_socket);
             close(t_fd);
             continue;
         }
@@ -516,10 +567,15 @@ static void SocketReadDatagrams(TsSocket *p_socket)
         int t_waiting = 0;
         if (ioctl(p_socket->fd, FIONREAD, &t_waiting) != 0 || t_waiting < 0)
             t_waiting = 0;
-        std::string t_data(size_t(t_waiting) + 1, '\0');
+        TsGrowableArray<char> t_data;
+        if (t_data.Extend(size_t(t_waiting) + 1) == nullptr)
+        {
+            SocketFail(p_socket, kOutOfMemory);
+            break;
+        }
         struct sockaddr_in t_peer = {};
         socklen_t t_length = sizeof(t_peer);
-        ssize_t t_count = recvfrom(p_socket->fd, &t_data[0], t_data.size(), MSG_TRUNC,
+        ssize_t t_count = recvfrom(p_socket->fd, t_data.Data(), t_data.Count(), MSG_TRUNC,
                                    reinterpret_cast<struct sockaddr *>(&t_peer), &t_length);
         if (t_count < 0)
         {
@@ -527,7 +583,7 @@ static void SocketReadDatagrams(TsSocket *p_socket)
                 SocketFailErrno(p_socket, "Error %d reading socket", errno);
             break;
         }
-        t_data.resize(std::min(t_data.size(), size_t(t_count)));
+        t_data.Truncate(size_t(t_count));
         if (p_socket->message == nullptr)
             continue;
         char t_address[INET_ADDRSTRLEN] = "";
@@ -537,7 +593,7 @@ static void SocketReadDatagrams(TsSocket *p_socket)
         TsAutoStringRef t_sender, t_bytes;
         if (!TsStringCreateWithNativeChars(reinterpret_cast<const char_t *>(t_text), uindex_t(strlen(t_text)),
                                            t_sender.Out()) ||
-            !TsStringCreateWithNativeChars(reinterpret_cast<const char_t *>(t_data.data()), uindex_t(t_data.size()),
+            !TsStringCreateWithNativeChars(reinterpret_cast<const char_t *>(t_data.Data()), uindex_t(t_data.Count()),
                                            t_bytes.Out()))
             continue;
         if (p_socket->accepting)
@@ -549,7 +605,7 @@ static void SocketReadDatagrams(TsSocket *p_socket)
                     t_known = true;
             if (!t_known)
             {
-                TsSocket *t_entry = new (std::nothrow) TsSocket;
+                TsSocket *t_entry = SocketNew<TsSocket>();
                 if (t_entry != nullptr && TsNameCreate(t_sender, t_entry->name) && SocketsAdd(t_entry))
                 {
                     t_entry->fd = p_socket->fd;
@@ -561,7 +617,7 @@ static void SocketReadDatagrams(TsSocket *p_socket)
                     t_entry->deadline = TsS_time() + Tssockettimeout;
                 }
                 else
-                    delete t_entry;
+                    SocketDelete(t_entry);
             }
         }
         TsValueRef t_args[3] = {t_sender.Get(), t_bytes.Get(), TsNameGetString(p_socket->name)};
@@ -578,7 +634,7 @@ static void SocketSslStep(TsSocket *p_socket);
 // descriptor closes once they are out, or at once when there are none.
 static void SocketPeerEnded(TsSocket *p_socket)
 {
-    if (p_socket->writes.empty() || p_socket->secure)
+    if (p_socket->writes.IsEmpty() || p_socket->secure)
     {
         SocketDoClose(p_socket);
         return;
@@ -602,7 +658,7 @@ static void SocketReadSecure(TsSocket *p_socket)
         char *t_space = p_socket->room(t_want);
         if (t_space == nullptr)
         {
-            SocketFail(p_socket, "Out of memory");
+            SocketFail(p_socket, kOutOfMemory);
             break;
         }
         size_t t_count = 0;
@@ -612,8 +668,8 @@ static void SocketReadSecure(TsSocket *p_socket)
         if (t_status == kTsSslStatusDone)
         {
             p_socket->ssl_want = 0;
-            if (!p_socket->reads.empty())
-                p_socket->reads.front()->deadline = TsS_time() + Tssockettimeout;
+            if (!p_socket->reads.IsEmpty())
+                p_socket->reads.First()->deadline = TsS_time() + Tssockettimeout;
             continue;
         }
         if (t_status == kTsSslStatusWantRead || t_status == kTsSslStatusWantWrite)
@@ -664,7 +720,7 @@ static void SocketReadSome(TsSocket *p_socket)
         char *t_space = p_socket->room(t_want);
         if (t_space == nullptr)
         {
-            SocketFail(p_socket, "Out of memory");
+            SocketFail(p_socket, kOutOfMemory);
             break;
         }
         ssize_t t_count = recv(p_socket->fd, t_space, t_want, 0);
@@ -673,8 +729,8 @@ static void SocketReadSome(TsSocket *p_socket)
             p_socket->received(size_t(t_count));
         if (t_count > 0)
         {
-            if (!p_socket->reads.empty())
-                p_socket->reads.front()->deadline = TsS_time() + Tssockettimeout;
+            if (!p_socket->reads.IsEmpty())
+                p_socket->reads.First()->deadline = TsS_time() + Tssockettimeout;
             if (size_t(t_count) < t_want)
                 break;
             continue;
@@ -780,8 +836,8 @@ static void SocketConnected(TsSocket *p_socket)
 // Sends what it can of [p_write]; false when the socket failed (and closed).
 static bool SocketSendSome(TsSocket *p_socket, SocketWrite *p_write)
 {
-    const char *t_bytes = p_write->data.data() + p_write->done;
-    size_t t_length = p_write->data.size() - p_write->done;
+    const char *t_bytes = p_write->data.Data() + p_write->done;
+    size_t t_length = p_write->data.Count() - p_write->done;
     if (p_socket->secure)
     {
         size_t t_count = 0;
@@ -824,10 +880,10 @@ static void SocketWriteSome(TsSocket *p_socket)
     // A secure socket's writes wait for its handshake.
     if (p_socket->secure && !p_socket->established())
         return;
-    while (!p_socket->writes.empty() && p_socket->fd >= 0)
+    while (!p_socket->writes.IsEmpty() && p_socket->fd >= 0)
     {
-        SocketWrite *t_write = p_socket->writes.front();
-        if (t_write->done < t_write->data.size())
+        SocketWrite *t_write = p_socket->writes.First();
+        if (t_write->done < t_write->data.Count())
         {
             size_t t_before = t_write->done;
             if (!SocketSendSome(p_socket, t_write))
@@ -835,20 +891,20 @@ static void SocketWriteSome(TsSocket *p_socket)
             if (t_write->done == t_before)
                 break;
         }
-        if (t_write->done < t_write->data.size() || t_write->message == nullptr)
+        if (t_write->done < t_write->data.Count() || t_write->message == nullptr)
             break;
-        p_socket->writes.pop_front();
+        p_socket->writes.Remove(0);
         SocketPostName(p_socket, t_write->object, t_write->message);
-        delete t_write;
+        SocketDelete(t_write);
     }
     // A socket the script closed goes silently once its writes are out.
-    if ((p_socket->closing || p_socket->peer_ended) && p_socket->writes.empty() && p_socket->fd >= 0)
+    if ((p_socket->closing || p_socket->peer_ended) && p_socket->writes.IsEmpty() && p_socket->fd >= 0)
         p_socket->closefd();
 }
 
 // [SECTION] The poll
 
-static std::vector<TsSocket *> s_polled;
+static TsGrowableArray<TsSocket *> s_polled;
 
 static short SocketEvents(const TsSocket *p_socket)
 {
@@ -861,7 +917,7 @@ static short SocketEvents(const TsSocket *p_socket)
     if (p_socket->accepting || (p_socket->connected && !p_socket->closing && !p_socket->shared && !p_socket->peer_ended &&
                                 p_socket->buffered() < kTsSocketBufferLimit))
         t_events |= POLLIN;
-    if (!p_socket->connected || !p_socket->writes.empty())
+    if (!p_socket->connected || !p_socket->writes.IsEmpty())
         t_events |= POLLOUT;
     return t_events;
 }
@@ -874,12 +930,12 @@ static bool SocketHasSslPending(const TsSocket *p_socket)
 
 static size_t SocketsPollCount()
 {
-    return s_table.size();
+    return s_table.Count();
 }
 
 static size_t SocketsPollGather(struct pollfd *p_fds, size_t p_capacity, double &x_delay)
 {
-    s_polled.clear();
+    s_polled.Clear();
     for (TsSocket *t_socket : s_table)
     {
         if (t_socket->activity)
@@ -891,18 +947,18 @@ static size_t SocketsPollGather(struct pollfd *p_fds, size_t p_capacity, double 
         if (SocketHasSslPending(t_socket))
             x_delay = 0.0;
         short t_events = SocketEvents(t_socket);
-        if (t_events == 0 || s_polled.size() == p_capacity)
+        // A socket the list cannot take this turn is polled on the next.
+        if (t_events == 0 || s_polled.Count() == p_capacity || !s_polled.Push(t_socket))
             continue;
-        p_fds[s_polled.size()] = {t_socket->fd, t_events, 0};
-        s_polled.push_back(t_socket);
+        p_fds[s_polled.Count() - 1] = {t_socket->fd, t_events, 0};
     }
-    return s_polled.size();
+    return s_polled.Count();
 }
 
 static bool SocketsPollHandle(const struct pollfd *p_fds, size_t p_count)
 {
     bool t_handled = false;
-    for (size_t i = 0; i < p_count && i < s_polled.size(); i++)
+    for (size_t i = 0; i < p_count && i < s_polled.Count(); i++)
     {
         short t_revents = p_fds[i].revents;
         TsSocket *t_socket = s_polled[i];
@@ -939,7 +995,7 @@ static bool SocketsPollHandle(const struct pollfd *p_fds, size_t p_count)
         // An error or a hang-up shows in what the read finds.
         if ((t_revents & (POLLIN | POLLERR | POLLHUP)) != 0 && !t_socket->shared && !t_socket->peer_ended)
             SocketReadSome(t_socket);
-        if ((t_revents & (POLLOUT | POLLERR | POLLHUP)) != 0 && t_socket->fd >= 0 && !t_socket->writes.empty())
+        if ((t_revents & (POLLOUT | POLLERR | POLLHUP)) != 0 && t_socket->fd >= 0 && !t_socket->writes.IsEmpty())
             SocketWriteSome(t_socket);
     }
     // A socket that closed ends the wait, so that the loop sees the table
@@ -947,7 +1003,7 @@ static bool SocketsPollHandle(const struct pollfd *p_fds, size_t p_count)
     for (TsSocket *t_socket : s_polled)
         if (t_socket->fd < 0)
             t_handled = true;
-    s_polled.clear();
+    s_polled.Clear();
     return t_handled;
 }
 
@@ -959,7 +1015,7 @@ static double SocketsClean(double p_now)
 {
     double t_next = p_now + Tsmaxwait;
     size_t t_kept = 0;
-    for (size_t i = 0; i < s_table.size(); i++)
+    for (size_t i = 0; i < s_table.Count(); i++)
     {
         TsSocket *t_socket = s_table[i];
         // Bytes left behind an error can complete no read that waits.
@@ -967,7 +1023,7 @@ static double SocketsClean(double p_now)
                       (t_socket->buffered() == 0 || t_socket->closing || t_socket->has_error);
         if (t_dead)
         {
-            delete t_socket;
+            SocketDelete(t_socket);
             continue;
         }
         s_table[t_kept++] = t_socket;
@@ -986,17 +1042,17 @@ static double SocketsClean(double p_now)
         };
         if (!t_socket->connected && t_socket->resolvestate != kResolveResolving)
             t_check(t_socket->deadline);
-        if (!t_socket->reads.empty())
-            t_check(t_socket->reads.front()->deadline);
-        if (!t_socket->writes.empty())
-            t_check(t_socket->writes.front()->deadline);
+        if (!t_socket->reads.IsEmpty())
+            t_check(t_socket->reads.First()->deadline);
+        if (!t_socket->writes.IsEmpty())
+            t_check(t_socket->writes.First()->deadline);
         // A socket the script closed has nobody left to tell: writes its
         // peer stopped taking are given up and the descriptor closes.
         if (t_late && t_socket->closing)
         {
             for (SocketWrite *t_write : t_socket->writes)
-                delete t_write;
-            t_socket->writes.clear();
+                SocketDelete(t_write);
+            t_socket->writes.Clear();
             t_socket->closefd();
             // The wait this runs in ends, so that the loop sees the socket
             // leave the table.
@@ -1006,9 +1062,9 @@ static double SocketsClean(double p_now)
         if (t_late)
             SocketPostName(t_socket, t_socket->object, TsNAME("socketTimeout"));
     }
-    if (t_kept != s_table.size())
+    if (t_kept != s_table.Count())
     {
-        s_table.resize(t_kept);
+        s_table.Truncate(t_kept);
         SocketsSync();
     }
     return t_next;
@@ -1016,7 +1072,7 @@ static double SocketsClean(double p_now)
 
 static bool SocketsFindIndex(TsNameRef p_name, uint16_t &r_index)
 {
-    for (size_t i = 0; i < s_table.size(); i++)
+    for (size_t i = 0; i < s_table.Count(); i++)
         if (TsNameIsEqualTo(s_table[i]->name, p_name, kTsUnicodeCompareOptionCaseless))
         {
             r_index = uint16_t(i);
@@ -1235,20 +1291,24 @@ static void SocketConnect(TsSocket *p_socket)
         SocketFail(p_socket, "can't connect to host");
 }
 
-static std::string NameText(TsNameRef p_name)
+// The native text of [p_name] into [r_text]; false when memory runs out.
+static bool NameText(TsNameRef p_name, std::string &r_text)
 {
     char_t *t_chars = nullptr;
     uindex_t t_count = 0;
     if (!TsStringConvertToNative(TsNameGetString(p_name), t_chars, t_count))
-        return std::string();
-    std::string t_text(reinterpret_cast<const char *>(t_chars), t_count);
+        return false;
+    r_text.assign(reinterpret_cast<const char *>(t_chars), t_count);
     TsMemoryDeallocate(t_chars);
-    return t_text;
+    return true;
 }
 
+// A host that cannot be had is empty, which no certificate names.
 static std::string SocketCheckHost(const TsSocket *p_socket)
 {
-    std::string t_text = p_socket->endhost.empty() ? NameText(p_socket->name) : p_socket->endhost;
+    std::string t_text = p_socket->endhost;
+    if (t_text.empty() && !NameText(p_socket->name, t_text))
+        return std::string();
     size_t t_cut = t_text.find(':');
     if (t_cut == std::string::npos)
         t_cut = t_text.find('|');
@@ -1258,9 +1318,15 @@ static std::string SocketCheckHost(const TsSocket *p_socket)
 TsSocket *TsSocketOpen(TsExecContext &ctxt, TsNameRef p_name, TsObject *p_object, TsNameRef p_message, bool p_datagram,
                        bool p_secure, bool p_verify, TsNameRef p_end_host)
 {
-    std::string t_host;
+    std::string t_host, t_name;
     uint16_t t_port = 0;
-    if (!SocketSplitName(ctxt, NameText(p_name), t_host, t_port))
+    // The name that cannot be read is a record that cannot be made.
+    if (!NameText(p_name, t_name))
+    {
+        ctxt.SetTheResultToStaticCString("can't create socket");
+        return nullptr;
+    }
+    if (!SocketSplitName(ctxt, t_name, t_host, t_port))
         return nullptr;
     bool t_numeric = false;
     struct in_addr t_address = {};
@@ -1284,7 +1350,7 @@ TsSocket *TsSocketOpen(TsExecContext &ctxt, TsNameRef p_name, TsObject *p_object
     int t_on = 1;
     if (!p_datagram)
         setsockopt(t_fd, IPPROTO_TCP, TCP_NODELAY, &t_on, sizeof(t_on));
-    TsSocket *t_socket = new (std::nothrow) TsSocket;
+    TsSocket *t_socket = SocketNew<TsSocket>();
     if (t_socket == nullptr)
     {
         close(t_fd);
@@ -1298,8 +1364,13 @@ TsSocket *TsSocketOpen(TsExecContext &ctxt, TsNameRef p_name, TsObject *p_object
     t_socket->connected = p_datagram;
     t_socket->secure = p_secure && !p_datagram;
     t_socket->verify = p_verify;
-    if (p_verify && p_end_host != nullptr)
-        t_socket->endhost = NameText(p_end_host);
+    // The peer is checked against the end host asked for or not at all.
+    if (p_verify && p_end_host != nullptr && !NameText(p_end_host, t_socket->endhost))
+    {
+        SocketDelete(t_socket);
+        ctxt.SetTheResultToStaticCString("can't create socket");
+        return nullptr;
+    }
     t_socket->name = TsValueRetain(p_name);
     if (p_message != nullptr && !TsNameIsEmpty(p_message))
         t_socket->message = TsValueRetain(p_message);
@@ -1309,7 +1380,7 @@ TsSocket *TsSocketOpen(TsExecContext &ctxt, TsNameRef p_name, TsObject *p_object
     t_socket->address.sin_port = htons(t_port);
     if (!SocketsAdd(t_socket))
     {
-        delete t_socket;
+        SocketDelete(t_socket);
         ctxt.SetTheResultToStaticCString("can't create socket");
         return nullptr;
     }
@@ -1369,11 +1440,11 @@ TsSocket *TsSocketAccept(TsExecContext &ctxt, uint16_t p_port, TsObject *p_objec
     }
     char t_text[8];
     snprintf(t_text, sizeof(t_text), "%u", unsigned(p_port));
-    TsSocket *t_socket = new (std::nothrow) TsSocket;
+    TsSocket *t_socket = SocketNew<TsSocket>();
     if (t_socket == nullptr ||
         !TsNameCreateWithNativeChars(reinterpret_cast<const char_t *>(t_text), uindex_t(strlen(t_text)), t_socket->name))
     {
-        delete t_socket;
+        SocketDelete(t_socket);
         close(t_fd);
         ctxt.SetTheResultToStaticCString("can't create socket");
         return nullptr;
@@ -1391,7 +1462,7 @@ TsSocket *TsSocketAccept(TsExecContext &ctxt, uint16_t p_port, TsObject *p_objec
     t_socket->deadline = TsS_time() + Tssockettimeout;
     if (!SocketsAdd(t_socket))
     {
-        delete t_socket;
+        SocketDelete(t_socket);
         ctxt.SetTheResultToStaticCString("can't create socket");
         return nullptr;
     }
@@ -1401,8 +1472,8 @@ TsSocket *TsSocketAccept(TsExecContext &ctxt, uint16_t p_port, TsObject *p_objec
 void TsSocketClose(TsSocket *p_socket)
 {
     for (SocketRead *t_read : p_socket->reads)
-        delete t_read;
-    p_socket->reads.clear();
+        SocketDelete(t_read);
+    p_socket->reads.Clear();
     p_socket->discard();
     // A socket whose host is still resolving stays resolving, so that the
     // housekeeping keeps it for the worker's completion, which finds it
@@ -1416,12 +1487,12 @@ void TsSocketClose(TsSocket *p_socket)
     // has not yet; those waiting for an SSL handshake are lost with it, and
     // so are those of a socket whose host has not resolved (it connects to
     // nothing now).
-    if (p_socket->writes.empty() || (p_socket->secure && !p_socket->established()) ||
+    if (p_socket->writes.IsEmpty() || (p_socket->secure && !p_socket->established()) ||
         p_socket->resolvestate == kResolveResolving)
     {
         for (SocketWrite *t_write : p_socket->writes)
-            delete t_write;
-        p_socket->writes.clear();
+            SocketDelete(t_write);
+        p_socket->writes.Clear();
         p_socket->closefd();
     }
     SocketsClean(TsS_time());
@@ -1435,8 +1506,13 @@ bool TsSocketSecure(TsSocket *p_socket, bool p_verify, TsNameRef p_end_host)
         return true;
     p_socket->secure = true;
     p_socket->verify = p_verify;
-    if (p_verify && p_end_host != nullptr)
-        p_socket->endhost = NameText(p_end_host);
+    // The peer is checked against the end host asked for, or the socket
+    // fails.
+    if (p_verify && p_end_host != nullptr && !NameText(p_end_host, p_socket->endhost))
+    {
+        SocketFail(p_socket, kOutOfMemory);
+        return true;
+    }
     if (p_socket->connected && p_socket->fd >= 0)
         SocketSslStart(p_socket);
     return true;
@@ -1444,17 +1520,32 @@ bool TsSocketSecure(TsSocket *p_socket, bool p_verify, TsNameRef p_end_host)
 
 static void SocketsDestroyAll()
 {
-    while (!s_table.empty())
+    while (!s_table.IsEmpty())
     {
-        TsSocket *t_socket = s_table.back();
-        s_table.pop_back();
-        delete t_socket;
+        TsSocket *t_socket = s_table.Last();
+        s_table.Truncate(s_table.Count() - 1);
+        SocketDelete(t_socket);
     }
-    s_table.shrink_to_fit();
+    s_table.Reset();
+    s_polled.Reset();
     SocketsSync();
 }
 
 // [SECTION] Reads and writes from script
+
+// A read or write [p_socket] could not queue for want of memory fails the
+// socket with "Out of memory". A blocking caller has it as its result and,
+// as for any error of a blocking read or write, no "socketError" is posted
+// for it; a caller with a message hears of it by "socketError".
+static void SocketFailRequest(TsExecContext &ctxt, TsSocket *p_socket, bool p_blocking)
+{
+    bool t_waiting = p_socket->waiting;
+    p_socket->waiting = t_waiting || p_blocking;
+    SocketFail(p_socket, kOutOfMemory);
+    p_socket->waiting = t_waiting;
+    if (p_blocking)
+        ctxt.SetTheResultToStaticCString(kOutOfMemory);
+}
 
 // Waits a step with the loop turning; true when the wait was aborted.
 static bool SocketWaitStep()
@@ -1465,27 +1556,24 @@ static bool SocketWaitStep()
 }
 
 // Takes [p_entry] out of [x_queue]; false when it was no longer there.
-template <typename T> static bool SocketUnqueue(std::deque<T *> &x_queue, T *p_entry)
+template <typename T> static bool SocketUnqueue(TsGrowableArray<T *> &x_queue, T *p_entry)
 {
-    for (auto t_it = x_queue.begin(); t_it != x_queue.end(); ++t_it)
-        if (*t_it == p_entry)
-        {
-            x_queue.erase(t_it);
-            return true;
-        }
-    return false;
+    return x_queue.RemoveItem(p_entry);
 }
 
 // Sets the result of a blocking read or write: the socket's error text
-// [p_error], else the word [p_failure], else empty; true for empty.
-static bool SocketSetWaitResult(TsExecContext &ctxt, const std::string &p_error, const char *p_failure)
+// [p_error], else the word [p_failure], else empty; true for empty. An
+// error text that cannot be made gives "Out of memory", never an empty
+// result that would read as success.
+static bool SocketSetWaitResult(TsExecContext &ctxt, const char *p_error, const char *p_failure)
 {
-    if (!p_error.empty())
+    if (p_error != nullptr)
     {
         TsAutoStringRef t_text;
-        if (TsStringCreateWithNativeChars(reinterpret_cast<const char_t *>(p_error.data()), uindex_t(p_error.size()),
-                                          t_text.Out()))
+        if (TsStringCreateWithCString(p_error, t_text.Out()))
             ctxt.SetTheResultToValue(t_text);
+        else
+            ctxt.SetTheResultToStaticCString(kOutOfMemory);
         return false;
     }
     if (p_failure != nullptr)
@@ -1517,23 +1605,22 @@ void TsSocketRead(TsExecContext &ctxt, TsSocket *p_socket, uint32_t p_count, boo
         ctxt.SetTheResultToStaticCString("can't read from this socket");
         return;
     }
-    SocketRead *t_read = new (std::nothrow) SocketRead;
-    if (t_read == nullptr)
+    bool t_blocking = p_message == nullptr || TsNameIsEmpty(p_message);
+    SocketRead *t_read = SocketNew<SocketRead>();
+    if (t_read == nullptr || (p_has_until && p_until != nullptr && !t_read->until.Append(p_until, p_until_length)) ||
+        !p_socket->reads.Push(t_read))
     {
-        ctxt.SetExecStat(ES_ERROR);
+        SocketDelete(t_read);
+        SocketFailRequest(ctxt, p_socket, t_blocking);
         return;
     }
     t_read->size = p_count;
     t_read->has_until = p_has_until;
-    if (p_has_until && p_until != nullptr)
-        t_read->until.assign(p_until, p_until_length);
     t_read->deadline = TsS_time() + Tssockettimeout;
     TsObject *t_object = ctxt.GetObject();
     t_read->object = t_object != nullptr ? t_object->gethandle() : nullptr;
-    bool t_blocking = p_message == nullptr || TsNameIsEmpty(p_message);
     if (!t_blocking)
         t_read->message = TsValueRetain(p_message);
-    p_socket->reads.push_back(t_read);
     if (!t_blocking)
     {
         p_socket->readadded = true;
@@ -1544,17 +1631,23 @@ void TsSocketRead(TsExecContext &ctxt, TsSocket *p_socket, uint32_t p_count, boo
 
     p_socket->waiting = true;
     const char *t_failure = nullptr;
-    std::string t_error;
+    const char *t_error = nullptr;
     for (;;)
     {
         size_t t_size = 0;
         bool t_eof = false;
-        if (!p_socket->reads.empty() && p_socket->reads.front() == t_read && SocketReadDone(p_socket, t_read, t_size, t_eof))
+        if (!p_socket->reads.IsEmpty() && p_socket->reads.First() == t_read && SocketReadDone(p_socket, t_read, t_size, t_eof))
         {
             size_t t_out = SocketHandedOut(p_socket, t_read, t_size, 1);
+            // Bytes that cannot be handed out stay unread, and the socket
+            // fails as when its buffer cannot grow.
             if (!TsStringCreateWithNativeChars(reinterpret_cast<const char_t *>(p_socket->bytes()), uindex_t(t_out),
                                                r_data))
-                ctxt.SetExecStat(ES_ERROR);
+            {
+                SocketFail(p_socket, kOutOfMemory);
+                t_error = SocketErrorText(p_socket);
+                break;
+            }
             p_socket->consume(t_size);
             if (t_eof)
                 t_failure = "eof";
@@ -1562,7 +1655,7 @@ void TsSocketRead(TsExecContext &ctxt, TsSocket *p_socket, uint32_t p_count, boo
         }
         if (p_socket->has_error)
         {
-            t_error = p_socket->error;
+            t_error = SocketErrorText(p_socket);
             break;
         }
         if (p_socket->ended())
@@ -1577,7 +1670,7 @@ void TsSocketRead(TsExecContext &ctxt, TsSocket *p_socket, uint32_t p_count, boo
         }
         if (p_socket->buffered() >= kTsSocketBufferLimit)
         {
-            t_error = "Out of memory";
+            t_error = kOutOfMemory;
             break;
         }
         if (SocketWaitStep())
@@ -1588,7 +1681,7 @@ void TsSocketRead(TsExecContext &ctxt, TsSocket *p_socket, uint32_t p_count, boo
     }
     // What takes a read out of the queue frees it, as for writes.
     if (SocketUnqueue(p_socket->reads, t_read))
-        delete t_read;
+        SocketDelete(t_read);
     p_socket->waiting = false;
     (void)SocketSetWaitResult(ctxt, t_error, t_failure);
     // Reads queued behind this one may be ready now.
@@ -1630,19 +1723,19 @@ void TsSocketWrite(TsExecContext &ctxt, TsSocket *p_socket, const char_t *p_data
         ctxt.SetTheResultToStaticCString("socket closed");
         return;
     }
-    SocketWrite *t_write = new (std::nothrow) SocketWrite;
-    if (t_write == nullptr)
+    bool t_blocking = p_message == nullptr || TsNameIsEmpty(p_message);
+    SocketWrite *t_write = SocketNew<SocketWrite>();
+    if (t_write == nullptr || !t_write->data.Append(reinterpret_cast<const char *>(p_data), p_length) ||
+        !p_socket->writes.Push(t_write))
     {
-        ctxt.SetExecStat(ES_ERROR);
+        SocketDelete(t_write);
+        SocketFailRequest(ctxt, p_socket, t_blocking);
         return;
     }
-    t_write->data.assign(reinterpret_cast<const char *>(p_data), p_length);
     t_write->deadline = TsS_time() + Tssockettimeout;
     t_write->object = p_object != nullptr ? p_object->gethandle() : nullptr;
-    bool t_blocking = p_message == nullptr || TsNameIsEmpty(p_message);
     if (!t_blocking)
         t_write->message = TsValueRetain(p_message);
-    p_socket->writes.push_back(t_write);
     if (!t_blocking)
     {
         if (p_socket->connected)
@@ -1654,12 +1747,12 @@ void TsSocketWrite(TsExecContext &ctxt, TsSocket *p_socket, const char_t *p_data
     if (p_socket->connected)
         SocketWriteSome(p_socket);
     const char *t_failure = nullptr;
-    std::string t_error;
+    const char *t_error = nullptr;
     for (;;)
     {
         if (p_socket->has_error)
         {
-            t_error = p_socket->error;
+            t_error = SocketErrorText(p_socket);
             break;
         }
         if (p_socket->fd < 0)
@@ -1667,7 +1760,7 @@ void TsSocketWrite(TsExecContext &ctxt, TsSocket *p_socket, const char_t *p_data
             t_failure = "socket closed";
             break;
         }
-        if (!p_socket->writes.empty() && p_socket->writes.front() == t_write && t_write->done == t_write->data.size())
+        if (!p_socket->writes.IsEmpty() && p_socket->writes.First() == t_write && t_write->done == t_write->data.Count())
             break;
         if (TsS_time() > t_write->deadline)
         {
@@ -1682,7 +1775,7 @@ void TsSocketWrite(TsExecContext &ctxt, TsSocket *p_socket, const char_t *p_data
     }
     // A write that closed its socket was freed with the queue.
     if (SocketUnqueue(p_socket->writes, t_write))
-        delete t_write;
+        SocketDelete(t_write);
     p_socket->waiting = false;
     // What was queued behind a write that went out goes on.
     if (SocketSetWaitResult(ctxt, t_error, t_failure))

@@ -8,6 +8,7 @@
 #define TS_EXEC_SOCKETS_H
 
 #include "foundation/foundation.h"
+#include "foundation/foundation-growable.h"
 
 #include <string>
 #include <vector>
@@ -54,6 +55,10 @@ bool TsSocketSecure(TsSocket *p_socket, bool p_verify, TsNameRef p_end_host);
 // Closes from script: unread bytes and reads go, queued writes are still
 // sent first. No message is posted.
 void TsSocketClose(TsSocket *p_socket);
+// A read or a write the socket cannot queue for want of memory fails the
+// socket with the error "Out of memory", as a receive buffer that cannot
+// grow does: a blocking caller gets it as the result, a caller with a
+// message by "socketError". Nothing of such a write is sent.
 // Queues a read of [p_count] bytes, or up to and including [p_until]
 // (native bytes; [p_has_until] false for a count; an empty until takes what
 // is there). With a message the data arrive as its second argument; without,
@@ -74,7 +79,7 @@ struct TsSocketReadRequest
 {
     uint32_t size = 0;      // the bytes asked for; 0 takes what is there (at least one)
     bool has_until = false; // read up to and including [until]
-    std::string until;      // native bytes; empty takes what is there, a first byte 4 waits for the end
+    TsGrowableArray<char> until; // native bytes; empty takes what is there, a first byte 4 waits for the end
     size_t searched = 0;    // bytes already searched for [until] without finding it
 };
 

@@ -2061,7 +2061,7 @@ bool TsChunk::count(TsExecContext &ctxt, uint32_t p_type, uint32_t p_qualifier, 
     if (ctxt.HasError() || t_container.object == nullptr)
         return false;
 
-    uint16_t t_count = 0;
+    uint32_t t_count = 0;
     bool t_marked = p_type == kTsObjectTypeMarkedCards;
     uint32_t t_type = t_marked ? kTsObjectTypeCard : p_type;
     switch (t_container.object->gettype())

@@ -657,6 +657,36 @@ TsGPlatformFontRef TsGPlatformFontRetain(TsGPlatformFontRef p_font);
 void TsGPlatformFontRelease(TsGPlatformFontRef p_font);
 // The font's ascent and descent (both positive, in points) and its line gap.
 void TsGPlatformFontGetMetrics(TsGPlatformFontRef p_font, float &r_ascent, float &r_descent, float &r_leading);
+// The font file (a native path, valid while the font lives) and the face
+// within it whose glyph numbers the font's layouts use; false when unknown.
+bool TsGPlatformFontGetFile(TsGPlatformFontRef p_font, const char *&r_file, uint32_t &r_face_index);
+
+// One glyph of a laid-out line: its number in the font and its origin from
+// the line's origin, in points.
+struct TsGTextRunGlyph
+{
+    uint32_t glyph;
+    double x, y;
+};
+
+// One run of a laid-out line: its units within the caller's text, for each
+// unit the index among the run's glyphs of the first glyph of the cluster it
+// belongs to, and the run's glyphs. Valid only during the callback.
+struct TsGTextRun
+{
+    const uint16_t *chars;
+    const uint16_t *clusters;
+    uint32_t char_count;
+    const TsGTextRunGlyph *glyphs;
+    uint32_t glyph_count;
+};
+typedef bool (*TsGTextRunCallback)(void *p_context, const TsGTextRun &p_run);
+// Lays [p_count] UTF-16 units out in one line in [p_font], as they are drawn,
+// and calls [p_callback] once per run of one direction, in visual order (its
+// answer is not looked at). False when the text could not be shaped; an
+// empty text or no font calls nothing and answers true.
+bool TsGPlatformFontLayout(TsGPlatformFontRef p_font, const uint16_t *p_units, uindex_t p_count, TsGTextRunCallback p_callback,
+                           void *p_context);
 
 // A font as the text layer passes it; size, fixed advance and flag only
 // distinguish cached measurements.

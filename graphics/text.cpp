@@ -17,6 +17,7 @@
 #include <cstring>
 #include <mutex>
 #include <new>
+#include <vector>
 
 // [SECTION] Fonts
 
@@ -29,6 +30,8 @@ struct __TsGPlatformFont
     float size;
     bool slanted;
     int32_t references;
+    char *file;          // the font file (a native path), for printing devices
+    uint32_t face_index; // the face within it
 };
 
 namespace
@@ -70,6 +73,7 @@ bool TsGPlatformFontCreate(const char *p_family, bool p_bold, bool p_italic, flo
     FcChar8 *t_file = nullptr;
     int t_index = 0;
     FT_Face t_face = nullptr;
+    char *t_file_copy = nullptr;
     {
         std::lock_guard<std::mutex> t_lock(*s_font_mutex);
         // FreeType starts with the first font, so that a run that shows no
@@ -81,6 +85,11 @@ bool TsGPlatformFontCreate(const char *p_family, bool p_bold, bool p_italic, flo
             TsGFontconfig().FcPatternGetInteger(t_match, FC_INDEX, 0, &t_index);
             if (TsGFreeType().FT_New_Face(s_freetype, reinterpret_cast<const char *>(t_file), t_index, &t_face) != 0)
                 t_face = nullptr;
+            else if (!TsCStringClone(reinterpret_cast<const char *>(t_file), t_file_copy))
+            {
+                TsGFreeType().FT_Done_Face(t_face);
+                t_face = nullptr;
+            }
         }
         if (t_face != nullptr && TsGFreeType().FT_Set_Char_Size(t_face, 0, FT_F26Dot6(p_size * 64), 72, 72) != 0)
         {
@@ -90,14 +99,20 @@ bool TsGPlatformFontCreate(const char *p_family, bool p_bold, bool p_italic, flo
     }
     TsGFontconfig().FcPatternDestroy(t_match);
     if (t_face == nullptr)
+    {
+        TsCStringFree(t_file_copy);
         return false;
+    }
 
     TsGPlatformFontRef t_font;
     if (!TsMemoryNew(t_font))
     {
         TsGFreeType().FT_Done_Face(t_face);
+        TsCStringFree(t_file_copy);
         return false;
     }
+    t_font->file = t_file_copy;
+    t_font->face_index = uint32_t(t_index < 0 ? 0 : t_index);
     t_font->face = t_face;
     t_font->size = p_size;
     t_font->slanted = (t_face->style_flags & FT_STYLE_FLAG_ITALIC) != 0;
@@ -112,6 +127,7 @@ bool TsGPlatformFontCreate(const char *p_family, bool p_bold, bool p_italic, flo
         TsGHarfBuzz().hb_font_destroy(t_font->shaper);
         TsGCairo().cairo_font_face_destroy(t_font->cairo_face);
         TsGFreeType().FT_Done_Face(t_face);
+        TsCStringFree(t_font->file);
         TsMemoryDelete(t_font);
         return TsErrorThrow(kTsErrorCodeOutOfMemory);
     }
@@ -140,6 +156,7 @@ void TsGPlatformFontRelease(TsGPlatformFontRef p_font)
         TsGHarfBuzz().hb_font_destroy(p_font->shaper);
         TsGCairo().cairo_font_face_destroy(p_font->cairo_face);
     }
+    TsCStringFree(p_font->file);
     TsMemoryDelete(p_font);
 }
 
@@ -182,7 +199,7 @@ void TextLineFinalize(TextLine &x_line)
 // Shapes [p_count] units from [p_start] of [p_text] in one direction and
 // appends the glyphs at the pen.
 bool ShapeRun(TsGPlatformFontRef p_font, const uint16_t *p_text, uindex_t p_length, uindex_t p_start, uindex_t p_count, bool p_rtl,
-              bool p_utf8, TextLine &x_line, double p_scale)
+              bool p_utf8, TextLine &x_line, double p_scale, std::vector<uint32_t> *x_clusters = nullptr)
 {
     hb_buffer_t *t_buffer = TsGHarfBuzz().hb_buffer_create();
     if (p_utf8)
@@ -210,6 +227,8 @@ bool ShapeRun(TsGPlatformFontRef p_font, const uint16_t *p_text, uindex_t p_leng
                 t_glyph.x = x_line.width + t_positions[i].x_offset / 64.0 * p_scale;
                 t_glyph.y = -t_positions[i].y_offset / 64.0 * p_scale;
                 x_line.width += t_positions[i].x_advance / 64.0 * p_scale;
+                if (x_clusters != nullptr)
+                    x_clusters->push_back(t_info[i].cluster);
             }
             x_line.count += t_glyph_count;
         }
@@ -218,11 +237,19 @@ bool ShapeRun(TsGPlatformFontRef p_font, const uint16_t *p_text, uindex_t p_leng
     return t_success;
 }
 
-// Makes the line of [p_units] UTF-16 units: runs of one bidirectional level
-// are shaped apart and laid out in visual order.
-bool TextLineCreate(TsGPlatformFontRef p_font, const uint16_t *p_text, uindex_t p_units, TextLine &r_line, double p_scale = 1)
+// A run of units of one bidirectional level.
+struct VisualRun
 {
-    r_line = TextLine{};
+    uindex_t start, count;
+    uint8_t level;
+};
+
+// The runs of one bidirectional level of [p_units] UTF-16 units, in visual
+// order (the caller's to delete); false when the levels cannot be had.
+bool VisualRunsCreate(const uint16_t *p_text, uindex_t p_units, VisualRun *&r_runs, uindex_t &r_count)
+{
+    r_runs = nullptr;
+    r_count = 0;
     // Without the levels the line cannot be ordered: that is a failure, not
     // a line drawn left to right.
     uint8_t *t_levels = nullptr;
@@ -240,19 +267,14 @@ bool TextLineCreate(TsGPlatformFontRef p_font, const uint16_t *p_text, uindex_t 
 
     // Runs in logical order, then reordered: from the highest level down to
     // the lowest odd one, every maximal sequence at or above it is reversed.
-    struct Run
-    {
-        uindex_t start, count;
-        uint8_t level;
-    };
-    Run *t_runs = nullptr;
+    VisualRun *t_runs = nullptr;
     uindex_t t_run_count = 0;
     bool t_success = true;
     if (t_levels == nullptr)
     {
         t_success = TsMemoryNewArray(1, t_runs);
         if (t_success)
-            t_runs[0] = Run{0, p_units, 0}, t_run_count = 1;
+            t_runs[0] = VisualRun{0, p_units, 0}, t_run_count = 1;
     }
     else
     {
@@ -265,7 +287,7 @@ bool TextLineCreate(TsGPlatformFontRef p_font, const uint16_t *p_text, uindex_t 
             if (t_run_count == t_capacity)
                 t_success = TsMemoryResizeArray(t_capacity * 2 + 4, t_runs, t_capacity);
             if (t_success)
-                t_runs[t_run_count++] = Run{i, j - i, t_levels[i]};
+                t_runs[t_run_count++] = VisualRun{i, j - i, t_levels[i]};
             i = j;
         }
         uint8_t t_highest = 0, t_lowest_odd = 255;
@@ -288,7 +310,7 @@ bool TextLineCreate(TsGPlatformFontRef p_font, const uint16_t *p_text, uindex_t 
                     j++;
                 for (uindex_t a = i, b = j - 1; a < b; a++, b--)
                 {
-                    Run t_swap = t_runs[a];
+                    VisualRun t_swap = t_runs[a];
                     t_runs[a] = t_runs[b];
                     t_runs[b] = t_swap;
                 }
@@ -296,7 +318,26 @@ bool TextLineCreate(TsGPlatformFontRef p_font, const uint16_t *p_text, uindex_t 
             }
     }
     TsMemoryDeleteArray(t_levels);
+    if (!t_success)
+    {
+        TsMemoryDeleteArray(t_runs);
+        return false;
+    }
+    r_runs = t_runs;
+    r_count = t_run_count;
+    return true;
+}
 
+// Makes the line of [p_units] UTF-16 units: runs of one bidirectional level
+// are shaped apart and laid out in visual order.
+bool TextLineCreate(TsGPlatformFontRef p_font, const uint16_t *p_text, uindex_t p_units, TextLine &r_line, double p_scale = 1)
+{
+    r_line = TextLine{};
+    VisualRun *t_runs = nullptr;
+    uindex_t t_run_count = 0;
+    if (!VisualRunsCreate(p_text, p_units, t_runs, t_run_count))
+        return false;
+    bool t_success = true;
     {
         std::lock_guard<std::mutex> t_lock(*s_font_mutex);
         for (uindex_t i = 0; i < t_run_count && t_success; i++)
@@ -845,6 +886,72 @@ void TsGContextDrawPlatformTextChunks(TsGContextRef p_context, const uint16_t *p
     TsMemoryDeleteArray(t_pieces);
     if (!t_success)
         TsGContextInvalidate(p_context);
+}
+
+bool TsGPlatformFontGetFile(TsGPlatformFontRef p_font, const char *&r_file, uint32_t &r_face_index)
+{
+    if (p_font == nullptr || p_font->file == nullptr)
+        return false;
+    r_file = p_font->file;
+    r_face_index = p_font->face_index;
+    return true;
+}
+
+bool TsGPlatformFontLayout(TsGPlatformFontRef p_font, const uint16_t *p_units, uindex_t p_count, TsGTextRunCallback p_callback,
+                           void *p_context)
+{
+    if (p_font == nullptr || s_font_mutex == nullptr || p_units == nullptr || p_count == 0 || p_count > 0xFFFF)
+        return true;
+    VisualRun *t_runs = nullptr;
+    uindex_t t_run_count = 0;
+    if (!VisualRunsCreate(p_units, p_count, t_runs, t_run_count))
+        return false;
+    bool t_success = true;
+    double t_pen = 0;
+    for (uindex_t r = 0; r < t_run_count && t_success; r++)
+    {
+        const VisualRun &t_run = t_runs[r];
+        TextLine t_line{};
+        t_line.width = t_pen;
+        std::vector<uint32_t> t_glyph_clusters;
+        {
+            std::lock_guard<std::mutex> t_lock(*s_font_mutex);
+            t_success = ShapeRun(p_font, p_units, p_count, t_run.start, t_run.count, (t_run.level & 1) != 0, false, t_line, 1,
+                                 &t_glyph_clusters);
+        }
+        TsGTextRunGlyph *t_glyphs = nullptr;
+        uint16_t *t_clusters = nullptr;
+        t_success = t_success && t_glyph_clusters.size() == t_line.count && TsMemoryNewArray(t_line.count > 0 ? t_line.count : 1, t_glyphs) &&
+                    TsMemoryNewArray(t_run.count, t_clusters);
+        if (t_success)
+        {
+            for (uindex_t i = 0; i < t_run.count; i++)
+                t_clusters[i] = 0xFFFF;
+            for (uindex_t j = 0; j < t_line.count; j++)
+            {
+                t_glyphs[j] = TsGTextRunGlyph{uint32_t(t_line.glyphs[j].index), t_line.glyphs[j].x, t_line.glyphs[j].y};
+                uint32_t t_index = t_glyph_clusters[j];
+                if (t_index >= t_run.start && t_index - t_run.start < t_run.count && j < t_clusters[t_index - t_run.start])
+                    t_clusters[t_index - t_run.start] = uint16_t(j > 0xFFFE ? 0xFFFE : j);
+            }
+            // A unit without a glyph of its own belongs to the cluster of
+            // the unit before it.
+            for (uindex_t k = 1; k < t_run.count; k++)
+                if (t_clusters[k] == 0xFFFF)
+                    t_clusters[k] = t_clusters[k - 1];
+        }
+        if (t_success)
+        {
+            TsGTextRun t_span{p_units + t_run.start, t_clusters, uint32_t(t_run.count), t_glyphs, uint32_t(t_line.count)};
+            (void)p_callback(p_context, t_span); // the walk goes on whatever one run answers
+        }
+        t_pen = t_line.width;
+        TsMemoryDeleteArray(t_clusters);
+        TsMemoryDeleteArray(t_glyphs);
+        TextLineFinalize(t_line);
+    }
+    TsMemoryDeleteArray(t_runs);
+    return t_success;
 }
 
 void TsGContextDrawText(TsGContextRef p_context, const void *p_text, uindex_t p_length, const TsGPoint &p_location, float p_size,

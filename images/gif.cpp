@@ -252,7 +252,7 @@ bool TsImageEncodeGIF(const TsImageIndexedBitmap *p_indexed, TsSystemFileHandle 
     ColorMapObject *t_map = GifMakeMapObject(1 << t_bits, nullptr);
     if (t_map == nullptr)
     {
-        (void)EGifCloseFile(t_gif, &t_error);
+        (void)EGifCloseFile(t_gif, &t_error); // frees the record whatever it answers; the write failed already
         return false;
     }
     for (int i = 0; i < (1 << t_bits); i++)

@@ -140,7 +140,7 @@ void TsImage::SetFileName(TsExecContext &ctxt, TsStringRef p_value)
         return;
     if (t_empty && (m_flags & kTsImageFlagHasFileName) == 0)
         return;
-    (void)setfilename(p_value);
+    (void)setfilename(p_value); // a name that gives no file is kept, and the result says so below
     resetimage();
     if (m_rep != nullptr || t_empty)
         ctxt.SetTheResultToEmpty();
@@ -505,7 +505,7 @@ void TsImage::setpixelbytes(TsExecContext &, uint32_t p_which, TsDataRef p_value
             }
             TsImageBitmapCheckTransparency(t_bitmap);
         }
-        (void)setbitmap(t_bitmap, false);
+        (void)setbitmap(t_bitmap, false); // without memory to store it the old data stays; the set does not fail
     }
     if (t_bitmap != nullptr)
         TsImageFreeBitmap(t_bitmap);

@@ -109,9 +109,9 @@ void TsInterfaceExecExportImage(TsExecContext &ctxt, TsObject *p_object, const T
         r_data = nullptr;
         // A half-written file is not left behind.
         if (p_request.file != nullptr)
-            (void)TsS_unlink(p_request.file);
+            (void)TsS_unlink(p_request.file); // best effort: the store error below reports the failure
         if (p_request.mask_file != nullptr)
-            (void)TsS_unlink(p_request.mask_file);
+            (void)TsS_unlink(p_request.mask_file); // best effort: the store error below reports the failure
         ctxt.LegacyThrow(kTsExecErrorExportStore);
     }
 }

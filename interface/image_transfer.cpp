@@ -532,9 +532,9 @@ void ExportPixels(TsExecContext &ctxt, const TsObjectSnapshot &p_snapshot, const
     if (!t_encoded)
     {
         if (p_request.file != nullptr)
-            (void)TsS_unlink(p_request.file);
+            (void)TsS_unlink(p_request.file); // best effort: the store error below reports the failure
         if (p_request.mask_file != nullptr)
-            (void)TsS_unlink(p_request.mask_file);
+            (void)TsS_unlink(p_request.mask_file); // best effort: the store error below reports the failure
         ctxt.LegacyThrow(kTsExecErrorExportStore);
     }
 }

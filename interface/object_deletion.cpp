@@ -30,7 +30,7 @@ void TsInterfaceExecDelete(TsExecContext &ctxt)
         t_image->delimage();
         return;
     }
-    (void)Tsselected->del();
+    (void)Tsselected->del(); // an empty selection deletes nothing, which is no error
 }
 
 void TsInterfaceExecDeleteObjects(TsExecContext &ctxt, TsObject **p_objects, uindex_t p_count)

@@ -179,7 +179,7 @@ void TsInterfaceExecUngroupObject(TsExecContext &ctxt, TsObject *p_group)
         ctxt.LegacyThrow(kTsExecErrorUngroupNotGroup);
         return;
     }
-    (void)TsSelectionUngroup(static_cast<TsGroup *>(p_group));
+    (void)TsSelectionUngroup(static_cast<TsGroup *>(p_group)); // a group on no card is left as it is, which is no error
 }
 
 void TsInterfaceExecUngroupSelection(TsExecContext &ctxt)
@@ -192,7 +192,7 @@ void TsInterfaceExecUngroupSelection(TsExecContext &ctxt)
         ctxt.LegacyThrow(kTsExecErrorUngroupNotGroup);
         return;
     }
-    (void)TsSelectionUngroup(static_cast<TsGroup *>(t_first));
+    (void)TsSelectionUngroup(static_cast<TsGroup *>(t_first)); // a group on no card is left as it is, which is no error
 }
 
 // [SECTION] Relayer

@@ -259,7 +259,7 @@ void TsInterfaceExecShowAllCards(TsExecContext &ctxt)
     TsStack *t_stack = DefaultStack();
     if (t_stack == nullptr)
         return;
-    uint16_t t_count = 0;
+    uint32_t t_count = 0;
     if (!t_stack->count(kTsObjectTypeCard, 0, nullptr, t_count))
         return;
     TsInterfaceExecShowCards(ctxt, t_count);
@@ -270,7 +270,7 @@ void TsInterfaceExecShowMarkedCards(TsExecContext &ctxt)
     TsStack *t_stack = DefaultStack();
     if (t_stack == nullptr)
         return;
-    uint16_t t_count = 0;
+    uint32_t t_count = 0;
     t_stack->setmark();
     bool t_counted = t_stack->count(kTsObjectTypeCard, 0, nullptr, t_count);
     bool t_done = !t_counted || t_stack->flip(t_count);

@@ -79,6 +79,7 @@ void TsInterfaceExecRevert(TsExecContext &ctxt)
             ctxt.SetTheResultToStaticCString("unable to read file");
         bool t_old_lock = Tslockmessages;
         Tslockmessages = true;
+        // Best effort: the failed read is what the result reports.
         (void)t_stack->openrect(t_rect, t_mode != 0 ? t_mode : kTsStackModeTopLevel, nullptr, 0, 0);
         Tslockmessages = t_old_lock;
         if (t_was_default)

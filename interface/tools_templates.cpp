@@ -132,5 +132,5 @@ void TsInterfaceExecResolveImageByName(TsExecContext &ctxt, TsObject *p_object, 
 void TsInterfaceExecUndo(TsExecContext &ctxt)
 {
     (void)ctxt;
-    (void)Tsundos->undo();
+    (void)Tsundos->undo(); // with nothing recorded there is nothing to undo, which is no error
 }

@@ -348,7 +348,7 @@ bool TsOpaqueClip::open_audio()
     if (s_sound == nullptr)
         return false;
     Sound t_sound;
-    (void)getsound(t_sound);
+    (void)getsound(t_sound); // read once already by convert_tocontainer above, so it holds
     double t_volume = t_sound.loudness / 100.0;
     TsPlatformSoundSetProperty(s_sound, kTsPlatformSoundPropertyVolume, 6, &t_volume);
     TsPlatformSoundSetProperty(s_sound, kTsPlatformSoundPropertyLooping, 1, &s_looping);

@@ -261,7 +261,7 @@ static TsObjptr *TsCardEntryHolding(TsCard *p_card, TsControl *p_control)
 // everything inside it.
 static uint32_t TsCardLayerSpan(TsControl *p_control)
 {
-    uint16_t t_span = 0;
+    uint32_t t_span = 0;
     p_control->count(kTsObjectTypeAnyControl, nullptr, t_span);
     return t_span;
 }
@@ -269,11 +269,11 @@ static uint32_t TsCardLayerSpan(TsControl *p_control)
 // The layer of [p_control] on [p_card]; 0 when it is not there.
 static uint32_t TsCardLayerOf(TsCard *p_card, TsControl *p_control)
 {
-    uint16_t t_layer = 0;
+    uint32_t t_layer = 0;
     return p_card->count(kTsObjectTypeAnyControl, 0, p_control, t_layer, false) ? t_layer : 0;
 }
 
-bool TsCard::relayer(TsControl *p_control, uint16_t p_layer)
+bool TsCard::relayer(TsControl *p_control, uint32_t p_layer)
 {
     TsStack *t_stack = getcardstack();
     if (m_open_count == 0 || p_control == nullptr || t_stack == nullptr)
@@ -291,11 +291,12 @@ bool TsCard::relayer(TsControl *p_control, uint16_t p_layer)
     TsControl *t_below = nullptr;
     if (p_layer >= 2)
     {
-        uint32_t t_wanted = uint32_t(p_layer) - 1;
+        // Reckoned in 64 bits: a layer past every control asks for none.
+        uint64_t t_wanted = uint64_t(p_layer) - 1;
         uint32_t t_from = TsCardLayerOf(this, p_control);
         if (t_wanted >= t_from)
             t_wanted += TsCardLayerSpan(p_control);
-        t_below = getobjbylayer(t_wanted);
+        t_below = t_wanted <= UINT32_MAX ? getobjbylayer(uint32_t(t_wanted)) : nullptr;
     }
     TsGroup *t_into = nullptr;
     if (Tsrelayergrouped && t_below != nullptr)
@@ -358,7 +359,7 @@ bool TsCard::relayer(TsControl *p_control, uint16_t p_layer)
             // control goes just above that group when the layer asked
             // reaches past the group's last child, else just below it.
             TsControl *t_group = t_below_entry->getref();
-            uint32_t t_past = TsCardLayerOf(this, t_group) + TsCardLayerSpan(t_group);
+            uint64_t t_past = uint64_t(TsCardLayerOf(this, t_group)) + TsCardLayerSpan(t_group);
             if (t_past <= p_layer)
                 TsRingInsertBefore(m_layers, t_new_entry,
                                    t_below_entry == TsRingLast(m_layers) ? nullptr : t_below_entry->next());
@@ -484,7 +485,7 @@ bool TsCard::passesfilter(TsObjptr *p_entry, uint32_t p_type, uint32_t p_filter)
     return false;
 }
 
-bool TsCard::count(uint32_t p_type, uint32_t p_filter, TsObject *p_stop, uint16_t &r_count, bool p_hc_default)
+bool TsCard::count(uint32_t p_type, uint32_t p_filter, TsObject *p_stop, uint32_t &r_count, bool p_hc_default)
 {
     if (p_hc_default)
         p_filter = hcfilter(p_type, p_filter);
@@ -510,9 +511,9 @@ bool TsCard::count(uint32_t p_type, uint32_t p_filter, TsObject *p_stop, uint16_
 
 TsControl *TsCard::getnumberedchild(int32_t p_number, uint32_t p_type, uint32_t p_filter)
 {
-    if (p_type <= kTsObjectTypeCard || m_layers == nullptr || p_number <= 0 || p_number > 65536)
+    if (p_type <= kTsObjectTypeCard || m_layers == nullptr || p_number <= 0)
         return nullptr;
-    uint16_t t_counter = uint16_t(p_number - 1);
+    uint32_t t_counter = uint32_t(p_number - 1);
     TsObjptr *t_entry = m_layers;
     do
     {
@@ -530,9 +531,9 @@ TsControl *TsCard::getnumberedchild(int32_t p_number, uint32_t p_type, uint32_t 
 
 TsControl *TsCard::getobjbylayer(uint32_t p_layer)
 {
-    if (p_layer < 1 || p_layer > 65535 || m_layers == nullptr)
+    if (p_layer < 1 || m_layers == nullptr)
         return nullptr;
-    uint16_t t_counter = uint16_t(p_layer - 1);
+    uint32_t t_counter = p_layer - 1;
     TsObjptr *t_entry = m_layers;
     do
     {
@@ -588,7 +589,7 @@ TsControl *TsCard::getchildbyordinal(uint32_t p_kind, uint32_t p_type, uint32_t 
         t_index = p_kind - kChunkTermFirst;
     else if (p_kind == kChunkTermLast || p_kind == kChunkTermMiddle || p_kind == kChunkTermAny)
     {
-        uint16_t t_count = 0;
+        uint32_t t_count = 0;
         count(p_type, p_filter, nullptr, t_count, true);
         if (t_count == 0)
             return nullptr;
@@ -675,12 +676,13 @@ TsControl *TsCard::getchildbyname(TsNameRef p_name, uint32_t p_type, uint32_t p_
     if (m_layers == nullptr)
         return nullptr;
     p_filter = hcfilter(p_type, p_filter);
-    uint16_t t_number;
-    if (TsU_stoui2(TsNameGetString(p_name), t_number))
+    // Numbers past 16 bits count too: a card may hold more controls.
+    uint32_t t_number;
+    if (TsU_stoui4(TsNameGetString(p_name), t_number))
     {
-        if (t_number == 0)
+        if (t_number == 0 || t_number > uint32_t(INT32_MAX))
             return nullptr;
-        TsControl *t_found = TsCardAdopt(this, getnumberedchild(t_number, p_type, p_filter));
+        TsControl *t_found = TsCardAdopt(this, getnumberedchild(int32_t(t_number), p_type, p_filter));
         release();
         return t_found;
     }
@@ -737,7 +739,7 @@ TsControl *TsCard::getchild(uint32_t p_kind, TsStringRef p_text, uint32_t p_type
         t_index = p_kind - kChunkTermFirst;
     else if (p_kind == kChunkTermLast || p_kind == kChunkTermMiddle || p_kind == kChunkTermAny)
     {
-        uint16_t t_count = 0;
+        uint32_t t_count = 0;
         count(p_type, p_filter, nullptr, t_count, true);
         if (t_count == 0)
             return nullptr;
@@ -1367,15 +1369,15 @@ bool TsCard::find(TsExecContext &ctxt, uint16_t p_mode, TsStringRef p_text, bool
     if (m_layers == nullptr)
         return false;
     bool t_found = false;
-    uint16_t t_count = 0;
+    uint32_t t_count = 0;
     count(kTsObjectTypeField, 0, nullptr, t_count, false);
     // The last result may lie in a field of another card or stack: then
     // this card is searched from its first field.
     bool t_here = false;
-    for (uint16_t i = 0; p_resume && i < t_count && !t_here; i++)
+    for (uint32_t i = 0; p_resume && i < t_count && !t_here; i++)
         t_here = getnumberedchild(int32_t(i) + 1, kTsObjectTypeField, 0) == Tsfoundfield;
     p_resume = p_resume && t_here;
-    for (uint16_t i = 0; i < t_count && !t_found; i++)
+    for (uint32_t i = 0; i < t_count && !t_found; i++)
     {
         TsControl *t_field = getnumberedchild(int32_t(i) + 1, kTsObjectTypeField, 0);
         if (t_field == nullptr)

@@ -115,13 +115,13 @@ public:
     // group while grouped controls may not be relayered
     // (relayerGroupedControls), a control that is not on this card, or a
     // move that would nest groups deeper than a stack file keeps.
-    bool relayer(TsControl *p_control, uint16_t p_layer);
+    bool relayer(TsControl *p_control, uint32_t p_layer);
     void relayercontrol(TsControl *p_control, TsControl *p_before) override;
     void relayercontrol_remove(TsControl *p_control) override;
     void relayercontrol_insert(TsControl *p_control, TsControl *p_before) override;
     // Counts the controls of type [p_type] under the layer filter up to
     // [p_stop]; true when the stop object was reached.
-    bool count(uint32_t p_type, uint32_t p_filter, TsObject *p_stop, uint16_t &r_count, bool p_hc_default);
+    bool count(uint32_t p_type, uint32_t p_filter, TsObject *p_stop, uint32_t &r_count, bool p_hc_default);
     TsControl *getnumberedchild(int32_t p_number, uint32_t p_type, uint32_t p_filter);
     TsControl *getobjbylayer(uint32_t p_layer);
     bool getchildid(uint32_t p_id);

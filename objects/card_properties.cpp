@@ -118,7 +118,7 @@ const TsPropertyTable TsCard::kPropertyTable = {&TsObject::kPropertyTable,
 
 void TsCard::GetLayer(TsExecContext &, uint32_t &r_number)
 {
-    uint16_t t_count = 0;
+    uint32_t t_count = 0;
     TsStack *t_stack = getcardstack();
     if (t_stack != nullptr)
         t_stack->count(kTsObjectTypeCard, 0, this, t_count);

@@ -200,7 +200,7 @@ TsControl *TsControl::clone(bool, uint16_t, bool)
     return nullptr;
 }
 
-TsControl *TsControl::findnum(uint32_t p_type, uint16_t &x_num)
+TsControl *TsControl::findnum(uint32_t p_type, uint32_t &x_num)
 {
     if (!TsControlKindFits(p_type, gettype()))
         return nullptr;
@@ -226,7 +226,7 @@ TsControl *TsControl::findid(uint32_t p_type, uint32_t p_id, bool p_alt)
     return nullptr;
 }
 
-bool TsControl::count(uint32_t p_type, TsObject *p_stop, uint16_t &x_num)
+bool TsControl::count(uint32_t p_type, TsObject *p_stop, uint32_t &x_num)
 {
     if (TsControlKindFits(p_type, gettype()))
         x_num++;

@@ -146,10 +146,10 @@ public:
     virtual TsControl *clone(bool p_attach, uint16_t p_position, bool p_invisible);
     // Lookups by the card and group searches; [p_type] is a type code or
     // kTsObjectTypeAnyControl.
-    virtual TsControl *findnum(uint32_t p_type, uint16_t &x_num);
+    virtual TsControl *findnum(uint32_t p_type, uint32_t &x_num);
     virtual TsControl *findname(uint32_t p_type, TsNameRef p_name);
     virtual TsControl *findid(uint32_t p_type, uint32_t p_id, bool p_alt);
-    virtual bool count(uint32_t p_type, TsObject *p_stop, uint16_t &x_num);
+    virtual bool count(uint32_t p_type, TsObject *p_stop, uint32_t &x_num);
     // Shown (or invisibles shown) and overlapping [p_rect] in a non-empty area.
     virtual bool maskrect(const TsRectangle &p_rect);
     // Nothing in the base for the accelerators, per-card data, fonts,

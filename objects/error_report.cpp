@@ -151,6 +151,7 @@ void ReportWrite(const char *p_kind, uint16_t p_line, uint16_t p_column, TsStrin
         if (p_thrown)
         {
             // A script's thrown value is no list of entries: it is shown as it is.
+            // Short of memory the report goes out as far as it got.
             for (uindex_t i = 0; i < t_count; i++)
                 (void)TsStringAppendFormat(t_report, "  thrown: %@\n", t_lines[i]);
         }
@@ -179,6 +180,7 @@ void ReportWrite(const char *p_kind, uint16_t p_line, uint16_t p_column, TsStrin
                     if (TsStringIsEmpty(t_lines[i]) || !EntryRead(t_lines[i], t_entry))
                         continue;
                     const char *t_text = t_entry.code <= 0xFFFF ? p_describe(uint16_t(t_entry.code)) : nullptr;
+                    // Short of memory the report goes out as far as it got.
                     (void)TsStringAppendFormat(t_report, "  error %u, line %u, column %u: %s", t_entry.code, t_entry.line,
                                          t_entry.column, t_text != nullptr ? t_text : "(no description)");
                     if (!TsStringIsEmpty(t_entry.hint))

@@ -23,7 +23,7 @@ TsGroup::TsGroup()
     : m_controls(nullptr), m_kfocused(nullptr), m_lastkfocused(nullptr), m_pendingkfocused(nullptr),
       m_mfocused(nullptr), m_vscrollbar(nullptr), m_hscrollbar(nullptr), m_hscrollpos(0), m_vscrollpos(0),
       m_scrollbarwidth(kTsGroupScrollbarWidth), m_label(TsValueRetain(kTsEmptyString)), m_minrect{0, 0, 0, 0},
-      m_layernumber(65535), m_mousegrabbed(false), m_lockupdates(false), m_clipstorect(false)
+      m_layernumber(kTsGroupLayerTop), m_mousegrabbed(false), m_lockupdates(false), m_clipstorect(false)
 {
     m_flags |= kTsObjectFlagTraversalOn | kTsGroupFlagRadioBehavior | kTsGroupFlagGroupOnly;
     m_flags &= ~(kTsObjectFlagShowBorder | kTsObjectFlagOpaque);
@@ -34,7 +34,7 @@ TsGroup::TsGroup(const TsGroup &p_source, bool p_copy_ids)
       m_pendingkfocused(nullptr), m_mfocused(nullptr), m_vscrollbar(nullptr), m_hscrollbar(nullptr),
       m_hscrollpos(p_source.m_hscrollpos), m_vscrollpos(p_source.m_vscrollpos),
       m_scrollbarwidth(p_source.m_scrollbarwidth), m_label(TsValueRetain(p_source.m_label)),
-      m_minrect(p_source.m_minrect), m_layernumber(65535), m_mousegrabbed(false), m_lockupdates(false),
+      m_minrect(p_source.m_minrect), m_layernumber(kTsGroupLayerTop), m_mousegrabbed(false), m_lockupdates(false),
       m_clipstorect(p_source.m_clipstorect)
 {
     if (p_source.m_controls != nullptr)
@@ -364,14 +364,14 @@ static bool TsGroupKindFits(uint32_t p_type)
     return p_type == kTsObjectTypeGroup || p_type == kTsObjectTypeAnyControl;
 }
 
-bool TsGroup::count(uint32_t p_type, TsObject *p_stop, uint16_t &x_count)
+bool TsGroup::count(uint32_t p_type, TsObject *p_stop, uint32_t &x_count)
 {
     if (p_type == kTsObjectTypeCard)
     {
         TsStack *t_stack = TsStackFromObject(getstack());
         if (t_stack == nullptr)
             return true;
-        uint16_t t_cards = 0;
+        uint32_t t_cards = 0;
         t_stack->setbackground(this);
         t_stack->count(kTsObjectTypeCard, 0, p_stop, t_cards);
         t_stack->clearbackground();
@@ -394,7 +394,7 @@ bool TsGroup::count(uint32_t p_type, TsObject *p_stop, uint16_t &x_count)
     return false;
 }
 
-TsControl *TsGroup::findnum(uint32_t p_type, uint16_t &x_number)
+TsControl *TsGroup::findnum(uint32_t p_type, uint32_t &x_number)
 {
     if (TsGroupKindFits(p_type))
     {
@@ -438,9 +438,9 @@ TsControl *TsGroup::findchildwithid(uint32_t p_type, uint32_t p_id)
 // The child at [p_index] (0-based) among the controls of type [p_type].
 static TsControl *TsGroupChildByIndex(TsControl *p_ring, uint32_t p_type, int64_t p_index)
 {
-    if (p_ring == nullptr || p_index < 0 || p_index > 65535)
+    if (p_ring == nullptr || p_index < 0 || p_index > int64_t(UINT32_MAX))
         return nullptr;
-    uint16_t t_counter = uint16_t(p_index);
+    uint32_t t_counter = uint32_t(p_index);
     return TsGroupFirstFound(p_ring, [&](TsControl *t_child) { return t_child->findnum(p_type, t_counter); });
 }
 
@@ -453,7 +453,7 @@ TsControl *TsGroup::getchildbyordinal(uint32_t p_kind, uint32_t p_type)
         t_index = p_kind - kChunkTermFirst;
     else if (p_kind == kChunkTermLast || p_kind == kChunkTermMiddle || p_kind == kChunkTermAny)
     {
-        uint16_t t_count = 0;
+        uint32_t t_count = 0;
         count(p_type, nullptr, t_count);
         // The group itself is none of its children.
         int64_t n = t_count - (TsGroupKindFits(p_type) ? 1 : 0);
@@ -477,12 +477,13 @@ TsControl *TsGroup::getchildbyname(TsNameRef p_name, uint32_t p_type)
 {
     if (p_type < kTsObjectTypeGroup || m_controls == nullptr)
         return nullptr;
-    uint16_t t_number;
-    if (TsU_stoui2(TsNameGetString(p_name), t_number))
+    // Numbers past 16 bits count too: a group may hold more controls.
+    uint32_t t_number;
+    if (TsU_stoui4(TsNameGetString(p_name), t_number))
     {
         if (t_number == 0)
             return nullptr;
-        return TsGroupChildByIndex(m_controls, p_type, t_number - 1);
+        return TsGroupChildByIndex(m_controls, p_type, int64_t(t_number) - 1);
     }
     return TsGroupFirstFound(m_controls, [&](TsControl *t_child) { return t_child->findname(p_type, p_name); });
 }

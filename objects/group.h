@@ -27,6 +27,10 @@ constexpr uint32_t kTsGroupFlagUnboundedHScroll = 0x10000000;
 constexpr uint32_t kTsGroupFlagUnboundedVScroll = 0x20000000;
 constexpr uint32_t kTsGroupFlagShared = 0x40000000;
 
+// The layer a group made again from controls takes when it was never
+// ungrouped: past every control, the top.
+constexpr uint32_t kTsGroupLayerTop = UINT32_MAX;
+
 // Groups inside groups go this deep at most (a top-level group is level 1):
 // the record reader refuses deeper nesting, so nothing may build it.
 constexpr uint32_t kTsGroupNestingLimit = 256;
@@ -57,10 +61,10 @@ public:
     // Draws the group's border, with its label set into the top edge when
     // showName is set and it has a name or label (card_draw.cpp).
     void drawbord(TsContext *p_context, const TsRectangle &p_dirty);
-    TsControl *findnum(uint32_t p_type, uint16_t &x_number) override;
+    TsControl *findnum(uint32_t p_type, uint32_t &x_number) override;
     TsControl *findname(uint32_t p_type, TsNameRef p_name) override;
     TsControl *findid(uint32_t p_type, uint32_t p_id, bool p_alt) override;
-    bool count(uint32_t p_type, TsObject *p_stop, uint16_t &x_count) override;
+    bool count(uint32_t p_type, TsObject *p_stop, uint32_t &x_count) override;
     void *getdata(uint32_t p_card_id, bool p_clone) override;
     void replacedata(void *&x_data, uint32_t p_card_id) override;
     void compactdata() override;
@@ -166,10 +170,10 @@ public:
 
     TsControl *getcontrols() const { return m_controls; }
     // The layer the group is moved to when it is made again from controls:
-    // the one it had on its card when it was ungrouped, 65535 (the top)
+    // the one it had on its card when it was ungrouped, kTsGroupLayerTop
     // for a group never ungrouped.
-    uint16_t getlayernumber() const { return m_layernumber; }
-    void setlayernumber(uint16_t p_layer) { m_layernumber = p_layer; }
+    uint32_t getlayernumber() const { return m_layernumber; }
+    void setlayernumber(uint32_t p_layer) { m_layernumber = p_layer; }
     void setcontrols(TsControl *p_ring);
     void appendcontrol(TsControl *p_control);
     void removecontrol(TsControl *p_control, bool p_clear_focus);
@@ -292,7 +296,7 @@ private:
     uint16_t m_scrollbarwidth;
     TsStringRef m_label;        // owned
     TsRectangle m_minrect;
-    uint16_t m_layernumber;
+    uint32_t m_layernumber;
     bool m_mousegrabbed;
     bool m_lockupdates;
     bool m_clipstorect;

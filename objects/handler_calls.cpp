@@ -642,18 +642,9 @@ static inline __attribute__((always_inline)) void TsControlRunCall(TsExecContext
                              bool p_is_function, TsHandlerCallCache *x_cache)
 {
     Handler_type t_type = p_is_function ? HT_FUNCTION : HT_MESSAGE;
-    // The abort key is looked at in the loops' rhythm (a recursion is a
-    // loop too), a SIGTERM at every call.
-    if (__builtin_expect(++Tscontrolabortkeypasses >= Tsabortkeyperiod, 0))
-    {
-        Tscontrolabortkeypasses = 0;
-        if (TsControlAbortKeyIsDown())
-        {
-            ctxt.LegacyThrow(kTsExecErrorCallAbort);
-            return;
-        }
-    }
-    if (__builtin_expect(TsSignalsTerminationPending(), 0) && TsControlShutDownStopsTheRun())
+    // The abort key and a SIGTERM are looked at in the loops' rhythm (a
+    // recursion is a loop too; a SIGTERM makes the next call look).
+    if (TsControlCheckPeriod(ctxt, kTsExecErrorCallAbort))
         return;
     // A call site that chose a known handler for the running object before
     // chooses it again while nothing that calls reach has changed since.

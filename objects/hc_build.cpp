@@ -222,7 +222,7 @@ struct TsHcBuilder
     {
         TsColor t_white = {0xFFFFFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0};
         TsStringRef t_no_name = nullptr;
-        (void)p_object->setcolors(1, 1, &t_white, &t_no_name);
+        (void)p_object->setcolors(1, 1, &t_white, &t_no_name); // without memory the object keeps its default colours
     }
     bool common(TsControl *p_control, const TsHcpart &p_part)
     {
@@ -336,7 +336,7 @@ struct TsHcBuilder
     // text's end), styled as the style table gives.
     bool filltext(TsControl *p_field, TsCdata *p_data, const TsHctext &p_text)
     {
-        uindex_t t_pairs = p_text.runs.count / 2;
+        uindex_t t_pairs = p_text.runs.count() / 2;
         if (t_pairs == 0 || Tshcstyledtexthook == nullptr)
             return p_data->setlegacytext(p_text.text);
         TsHcArray<TsHcStyleRun> t_runs;
@@ -359,7 +359,7 @@ struct TsHcBuilder
             if (!t_runs.push(t_run))
                 return false;
         }
-        return Tshcstyledtexthook(p_field, p_data, p_text.text, p_text.text_length, t_runs.items, t_runs.count);
+        return Tshcstyledtexthook(p_field, p_data, p_text.text, p_text.text_length, t_runs.items(), t_runs.count());
     }
 
     // A property of the controls floor's button, given as text and set as
@@ -521,20 +521,20 @@ struct TsHcBuilder
     {
         if (p_card_part)
         {
-            for (uindex_t i = 0; i < p_owner.texts.count; i++)
+            for (uindex_t i = 0; i < p_owner.texts.count(); i++)
                 if (p_owner.texts[i]->card_part && p_owner.texts[i]->part_id == p_part.id && !r_texts.push(p_owner.texts[i]))
                     return false;
             return true;
         }
-        for (uindex_t i = 0; i < p_owner.texts.count; i++)
+        for (uindex_t i = 0; i < p_owner.texts.count(); i++)
             if (p_owner.texts[i]->part_id == p_part.id && !r_texts.push(p_owner.texts[i]))
                 return false;
-        for (uindex_t c = 0; c < stak.cards.count; c++)
+        for (uindex_t c = 0; c < stak.cards.count(); c++)
         {
             const TsHccard *t_card = stak.cards[c];
             if (t_card->bkgd_id != p_owner.id)
                 continue;
-            for (uindex_t i = 0; i < t_card->texts.count; i++)
+            for (uindex_t i = 0; i < t_card->texts.count(); i++)
                 if (!t_card->texts[i]->card_part && t_card->texts[i]->part_id == p_part.id &&
                     !r_texts.push(t_card->texts[i]))
                     return false;
@@ -547,8 +547,8 @@ struct TsHcBuilder
         TsHcArray<TsHctext *> t_texts;
         if (!textsfor(p_part, p_card_part, t_texts, p_owner))
             return nullptr;
-        return p_part.type == 2 ? buildfield(p_part, t_texts.items, t_texts.count)
-                                : buildbutton(p_part, t_texts.items, t_texts.count);
+        return p_part.type == 2 ? buildfield(p_part, t_texts.items(), t_texts.count())
+                                : buildbutton(p_part, t_texts.items(), t_texts.count());
     }
 
     // The image of a picture, icon or cursor: its id, rectangle, visibility,
@@ -616,7 +616,7 @@ TsStack *TsHcStakBuild(TsHcstak &x_stak)
     // join the stack's controls after the cards' parts, and their own parts
     // and pictures are made after the cards'.
     TsHcArray<TsGroup *> t_groups;
-    for (uindex_t i = 0; t_ok && i < x_stak.bkgds.count; i++)
+    for (uindex_t i = 0; t_ok && i < x_stak.bkgds.count(); i++)
     {
         TsHccard &b = *x_stak.bkgds[i];
         TsGroup *g = new TsGroup;
@@ -643,7 +643,7 @@ TsStack *TsHcStakBuild(TsHcstak &x_stak)
     TsHcArray<TsHccard *> t_order;
     if (x_stak.has_pages)
     {
-        for (uindex_t i = 0; t_ok && i < x_stak.order.count; i++)
+        for (uindex_t i = 0; t_ok && i < x_stak.order.count(); i++)
         {
             TsHccard *c = x_stak.getcard(x_stak.order[i].card_id);
             if (c != nullptr)
@@ -651,11 +651,11 @@ TsStack *TsHcStakBuild(TsHcstak &x_stak)
         }
     }
     else
-        for (uindex_t i = 0; t_ok && i < x_stak.cards.count; i++)
+        for (uindex_t i = 0; t_ok && i < x_stak.cards.count(); i++)
             t_ok = t_order.push(x_stak.cards[i]);
 
     TsHcArray<TsControl *> t_pictures;
-    for (uindex_t i = 0; t_ok && i < t_order.count; i++)
+    for (uindex_t i = 0; t_ok && i < t_order.count(); i++)
     {
         const TsHccard &c = *t_order[i];
         TsCard *t_card = new TsCard;
@@ -692,7 +692,7 @@ TsStack *TsHcStakBuild(TsHcstak &x_stak)
                     t_card->newcontrol(t_image);
             }
         }
-        for (uindex_t p = 0; t_ok && p < c.parts.count; p++)
+        for (uindex_t p = 0; t_ok && p < c.parts.count(); p++)
         {
             TsControl *t_control = t_builder.buildpart(*c.parts[p], true, c);
             if (t_control == nullptr)
@@ -707,7 +707,7 @@ TsStack *TsHcStakBuild(TsHcstak &x_stak)
     }
     // The backgrounds' pictures and parts, after the cards' parts took
     // their ids.
-    for (uindex_t i = 0; t_ok && i < t_groups.count; i++)
+    for (uindex_t i = 0; t_ok && i < t_groups.count(); i++)
     {
         const TsHccard &b = *x_stak.bkgds[i];
         TsGroup *g = t_groups[i];
@@ -723,7 +723,7 @@ TsStack *TsHcStakBuild(TsHcstak &x_stak)
                 g->appendcontrol(t_image);
             }
         }
-        for (uindex_t p = 0; t_ok && p < b.parts.count; p++)
+        for (uindex_t p = 0; t_ok && p < b.parts.count(); p++)
         {
             TsControl *t_control = t_builder.buildpart(*b.parts[p], false, b);
             if (t_control == nullptr)
@@ -735,10 +735,10 @@ TsStack *TsHcStakBuild(TsHcstak &x_stak)
             g->appendcontrol(t_control);
         }
     }
-    for (uindex_t i = 0; i < t_groups.count; i++)
+    for (uindex_t i = 0; i < t_groups.count(); i++)
         t_stack->appendcontrol(t_groups[i]);
     // Pictures no card or background took still become images of the stack.
-    for (uindex_t k = 0; t_ok && k < x_stak.bitmaps.count; k++)
+    for (uindex_t k = 0; t_ok && k < x_stak.bitmaps.count(); k++)
         if (!x_stak.bitmaps[k]->taken)
         {
             TsControl *t_image = t_builder.buildimage(*x_stak.bitmaps[k]);
@@ -749,14 +749,14 @@ TsStack *TsHcStakBuild(TsHcstak &x_stak)
             if (!t_ok)
                 delete t_image;
         }
-    for (uindex_t i = 0; i < t_pictures.count; i++)
+    for (uindex_t i = 0; i < t_pictures.count(); i++)
         t_stack->appendcontrol(t_pictures[i]);
 
     // Icons and cursors, each kind in a group of its own.
     for (int t_kind = 0; t_ok && t_kind < 2; t_kind++)
     {
         TsHcArray<TsHcbmap *> &t_list = t_kind == 0 ? x_stak.icons : x_stak.cursors;
-        if (t_list.count == 0)
+        if (t_list.count() == 0)
             continue;
         TsGroup *g = new TsGroup;
         if (g == nullptr)
@@ -770,7 +770,7 @@ TsStack *TsHcStakBuild(TsHcstak &x_stak)
         g->setid(++x_stak.maxid);
         t_stack->appendcontrol(g);
         t_ok = t_builder.setname(g, t_kind == 0 ? "HC Icons" : "HC cursors");
-        for (uindex_t i = 0; t_ok && i < t_list.count; i++)
+        for (uindex_t i = 0; t_ok && i < t_list.count(); i++)
         {
             TsControl *t_image = t_builder.buildimage(*t_list[i]);
             if (t_image != nullptr)
@@ -784,7 +784,7 @@ TsStack *TsHcStakBuild(TsHcstak &x_stak)
         TsHcLog(x_stak.log, "Not converting the pixels of %u pictures: images hold no pixel data in this engine",
                 t_builder.pictures);
     // Sounds: audio clips of signed 8-bit mono samples at the sound's rate.
-    for (uindex_t i = 0; t_ok && i < x_stak.sounds.count; i++)
+    for (uindex_t i = 0; t_ok && i < x_stak.sounds.count(); i++)
     {
         const TsHcsnd &t_sound = *x_stak.sounds[i];
         TsOpaqueClip *t_clip = new TsOpaqueClip(kTsObjectTypeAudioClip);
@@ -821,6 +821,8 @@ void TsHcOpenImportStatus(TsStack *p_imported, TsStringRef p_log)
     if (t_status == nullptr)
         return;
     TsRectangle t_rect = t_default->getrect();
+    // Both are shown for the user only: the import is done whether or not
+    // they open.
     if (p_imported->getopencount() == 0)
         (void)p_imported->openrect(p_imported->getrect(), kTsStackModeDefault, nullptr, 0, 0);
     (void)t_status->openrect(t_rect, kTsStackModeModeless, nullptr, 0, 0);

@@ -177,7 +177,7 @@ bool TsHcTextParse(TsHcSpan p_block, uint32_t p_offset, uint32_t p_version, TsHc
     if (!TsHcConvertText(t_chars, t_length, false, r_text.text))
         return false;
     r_text.text_length = uint32_t(strlen(r_text.text));
-    return r_text.runs.count == 0 || r_text.runs.push(uint16_t(t_length > 0xFFFF ? 0xFFFF : t_length));
+    return r_text.runs.count() == 0 || r_text.runs.push(uint16_t(t_length > 0xFFFF ? 0xFFFF : t_length));
 }
 
 // [SECTION] Standard icons

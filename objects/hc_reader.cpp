@@ -28,6 +28,7 @@ void TsHcLog(TsStringRef x_log, const char *p_format, ...)
         t_length = int(sizeof(t_line) - 1);
     if (TsStringGetLength(x_log) != 0 && !TsStringAppendChar(x_log, '\n'))
         return;
+    // The log is best effort: a line without memory is left out.
     (void)TsStringAppendNativeChars(x_log, reinterpret_cast<const char_t *>(t_line), uindex_t(t_length));
 }
 
@@ -42,9 +43,9 @@ TsHcbmap::~TsHcbmap()
 
 TsHccard::~TsHccard()
 {
-    for (uindex_t i = 0; i < parts.count; i++)
+    for (uindex_t i = 0; i < parts.count(); i++)
         delete parts[i];
-    for (uindex_t i = 0; i < texts.count; i++)
+    for (uindex_t i = 0; i < texts.count(); i++)
         delete texts[i];
     TsMemoryDeallocate(name);
     TsMemoryDeallocate(script);
@@ -54,26 +55,26 @@ TsHcstak::~TsHcstak()
 {
     TsMemoryDeallocate(name);
     TsMemoryDeallocate(script);
-    for (uindex_t i = 0; i < fonts.count; i++)
+    for (uindex_t i = 0; i < fonts.count(); i++)
         TsMemoryDeallocate(fonts[i].name);
-    for (uindex_t i = 0; i < cards.count; i++)
+    for (uindex_t i = 0; i < cards.count(); i++)
         delete cards[i];
-    for (uindex_t i = 0; i < bkgds.count; i++)
+    for (uindex_t i = 0; i < bkgds.count(); i++)
         delete bkgds[i];
-    for (uindex_t i = 0; i < bitmaps.count; i++)
+    for (uindex_t i = 0; i < bitmaps.count(); i++)
         delete bitmaps[i];
-    for (uindex_t i = 0; i < icons.count; i++)
+    for (uindex_t i = 0; i < icons.count(); i++)
         delete icons[i];
-    for (uindex_t i = 0; i < cursors.count; i++)
+    for (uindex_t i = 0; i < cursors.count(); i++)
         delete cursors[i];
-    for (uindex_t i = 0; i < sounds.count; i++)
+    for (uindex_t i = 0; i < sounds.count(); i++)
         delete sounds[i];
     TsValueRelease(log);
 }
 
 const char *TsHcstak::getfont(int16_t p_id) const
 {
-    for (uindex_t i = 0; i < fonts.count; i++)
+    for (uindex_t i = 0; i < fonts.count(); i++)
         if (fonts[i].id == p_id)
             return fonts[i].name;
     return nullptr;
@@ -81,7 +82,7 @@ const char *TsHcstak::getfont(int16_t p_id) const
 
 const TsHcstyle *TsHcstak::getstyle(int16_t p_id) const
 {
-    for (uindex_t i = 0; i < styles.count; i++)
+    for (uindex_t i = 0; i < styles.count(); i++)
         if (styles[i].id == p_id)
             return &styles[i];
     return nullptr;
@@ -90,7 +91,7 @@ const TsHcstyle *TsHcstak::getstyle(int16_t p_id) const
 template <typename T>
 static T *TsHcFindById(const TsHcArray<T *> &p_sorted, uint32_t p_id)
 {
-    uindex_t t_low = 0, t_high = p_sorted.count;
+    uindex_t t_low = 0, t_high = p_sorted.count();
     while (t_low < t_high)
     {
         uindex_t t_mid = t_low + (t_high - t_low) / 2;
@@ -99,7 +100,7 @@ static T *TsHcFindById(const TsHcArray<T *> &p_sorted, uint32_t p_id)
         else
             t_high = t_mid;
     }
-    return t_low < p_sorted.count && p_sorted[t_low]->id == p_id ? p_sorted[t_low] : nullptr;
+    return t_low < p_sorted.count() && p_sorted[t_low]->id == p_id ? p_sorted[t_low] : nullptr;
 }
 
 TsHccard *TsHcstak::getbkgd(uint32_t p_id) const
@@ -119,7 +120,7 @@ TsHcbmap *TsHcstak::getbmap(uint32_t p_id) const
 
 bool TsHcstak::hasicon(uint32_t p_id) const
 {
-    for (uindex_t i = 0; i < icons.count; i++)
+    for (uindex_t i = 0; i < icons.count(); i++)
         if (icons[i]->id == p_id)
             return true;
     return false;
@@ -243,7 +244,7 @@ static bool TsHcReadStbl(TsHcSpan p_block, TsHcstak &x_stak)
 static bool TsHcReadPages(const TsHcArray<TsHcSpan> &p_pages, TsHcstak &x_stak)
 {
     uint32_t e = x_stak.page_entry_size;
-    for (uindex_t p = 0; p < p_pages.count; p++)
+    for (uindex_t p = 0; p < p_pages.count(); p++)
     {
         const TsHcSpan &t_page = p_pages[p];
         for (uint64_t k = 0;; k++)
@@ -284,11 +285,11 @@ template <typename T>
 static bool TsHcIndexById(const TsHcArray<T *> &p_items, const char *p_kind, TsHcstak &x_stak,
                           TsHcArray<T *> &r_sorted)
 {
-    for (uindex_t i = 0; i < p_items.count; i++)
+    for (uindex_t i = 0; i < p_items.count(); i++)
         if (!r_sorted.push(p_items[i]))
             return false;
-    std::sort(r_sorted.items, r_sorted.items + r_sorted.count, [](const T *a, const T *b) { return a->id < b->id; });
-    for (uindex_t i = 1; i < r_sorted.count; i++)
+    std::sort(r_sorted.items(), r_sorted.items() + r_sorted.count(), [](const T *a, const T *b) { return a->id < b->id; });
+    for (uindex_t i = 1; i < r_sorted.count(); i++)
         if (r_sorted[i]->id == r_sorted[i - 1]->id)
         {
             TsHcLog(x_stak.log, "Error: %s id %u used twice", p_kind, r_sorted[i]->id);
@@ -414,7 +415,7 @@ static bool TsHcReadBlocks(TsHcSpan p_fork, bool p_strict, TsHcstak &x_stak)
         !TsHcIndexById(x_stak.bkgds, "background", x_stak, x_stak.bkgds_by_id) ||
         !TsHcIndexById(x_stak.bitmaps, "bitmap", x_stak, x_stak.bitmaps_by_id))
         return false;
-    if (t_pages.count != 0)
+    if (t_pages.count() != 0)
     {
         if (!t_seen_list)
         {

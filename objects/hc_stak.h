@@ -7,6 +7,7 @@
 #define TS_OBJECTS_HC_STAK_H
 
 #include "foundation/foundation.h"
+#include "foundation/foundation-growable.h"
 
 #include <cstdint>
 #include <cstring>
@@ -18,41 +19,14 @@ class TsControl;
 
 // [SECTION] Owned growable arrays
 
-// A growable array of plain values through the foundation's memory
-// functions; it owns its elements' storage only (elements are plain data or
-// pointers freed by the owner of the array).
-template <typename T>
-struct TsHcArray
+// The importer's arrays: the foundation's growable array of plain values
+// (elements are plain data or pointers freed by the owner of the array).
+template <typename T> struct TsHcArray : TsGrowableArray<T>
 {
-    T *items = nullptr;
-    uindex_t count = 0;
-    uindex_t capacity = 0;
-
-    TsHcArray() = default;
-    TsHcArray(const TsHcArray &) = delete;
-    TsHcArray &operator=(const TsHcArray &) = delete;
-    ~TsHcArray() { TsMemoryDeleteArray(items); }
-
+    uindex_t count() const { return uindex_t(this->Count()); }
+    T *items() { return this->Data(); }
     // Appends [p_value]; false when memory runs out (the array unchanged).
-    [[nodiscard]] bool push(const T &p_value)
-    {
-        if (count == capacity)
-        {
-            uindex_t t_new = capacity < 8 ? 8 : capacity * 2;
-            if (t_new <= capacity)
-                return false;
-            void *t_block = items;
-            uindex_t t_capacity = capacity;
-            if (!TsMemoryResizeArray(t_new, sizeof(T), t_block, t_capacity))
-                return false;
-            items = static_cast<T *>(t_block);
-            capacity = t_capacity;
-        }
-        items[count++] = p_value;
-        return true;
-    }
-    T &operator[](uindex_t p_index) { return items[p_index]; }
-    const T &operator[](uindex_t p_index) const { return items[p_index]; }
+    [[nodiscard]] bool push(const T &p_value) { return this->Count() < UINT32_MAX && this->Push(p_value); }
 };
 
 // [SECTION] Bounded reads

@@ -437,6 +437,17 @@ public:
     // have no lines). False for no pick (a cascade item by the mouse, or an
     // object that is no item).
     virtual bool getmenupick(bool p_by_key, TsStringRef &r_pick, uint16_t &r_line) { return false; }
+    // As the item of a menu made of controls: whether its name holds its
+    // tag, and the item (or the item of its submenu) whose accelerator is
+    // [p_key] with [p_modifiers]: its pick (its name when [p_by_name], else
+    // its label; a submenu's after "|") in [r_pick], a new reference, and
+    // whether it is disabled. False when it has none.
+    virtual bool ismenutagged() const { return false; }
+    virtual bool findmenuaccel(uint32_t p_key, uint16_t p_modifiers, bool p_by_name, TsStringRef &r_pick,
+                               bool &r_disabled)
+    {
+        return false;
+    }
     virtual void munfocus() {} // nothing in the base
     virtual bool doubledown(uint16_t p_which) { return false; }
     virtual bool doubleup(uint16_t p_which) { return false; }

@@ -34,7 +34,7 @@ void TsObject::GetLayer(TsExecContext &ctxt, uint32_t p_part, TsInterfaceLayer &
         return;
     }
     // The position among every control the card holds, groups' included.
-    uint16_t t_count = 0;
+    uint32_t t_count = 0;
     if (t_card->count(kTsObjectTypeAnyControl, 0, this, t_count, false))
         r_layer.layer = t_count;
 }
@@ -46,8 +46,7 @@ void TsObject::SetLayer(TsExecContext &ctxt, uint32_t p_part, const TsInterfaceL
     // The card refuses when it is not open, when the control lies in a
     // group while grouped controls stay in their groups, and when the
     // control is not on it.
-    uint16_t t_layer = p_layer.layer > 65535 ? uint16_t(65535) : uint16_t(p_layer.layer);
-    if (t_card == nullptr || t_control == nullptr || !t_card->relayer(t_control, t_layer))
+    if (t_card == nullptr || t_control == nullptr || !t_card->relayer(t_control, p_layer.layer))
         ctxt.LegacyThrow(kTsExecErrorLayerSet);
 }
 
@@ -63,12 +62,12 @@ void TsObject::GetNumber(TsExecContext &ctxt, uint32_t p_part, uint32_t &r_numbe
     // with HyperCard-style addressing a control other than a group counts
     // only among the card's own controls when the card owns it, and only
     // among the controls of the card's groups otherwise.
-    uint16_t t_count = 0;
+    uint32_t t_count = 0;
     TsStack *t_stack = t_card->getcardstack();
     if (gettype() != kTsObjectTypeGroup && t_stack != nullptr && t_stack->hcaddress())
     {
         bool t_own = m_parent->gettype() == kTsObjectTypeCard;
-        for (uint32_t t_layer = 1; t_layer <= 65535; t_layer++)
+        for (uint32_t t_layer = 1; t_layer != 0; t_layer++)
         {
             TsControl *t_control = t_card->getobjbylayer(t_layer);
             if (t_control == nullptr)

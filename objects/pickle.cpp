@@ -321,6 +321,7 @@ void TsPickleDeleteObject(TsObject *p_object)
         }
         for (TsControl *t_group : t_shared)
         {
+            // Only groups found among the card's layers are here, so each has its entry.
             (void)t_card->removecontrol(t_group, false);
             t_group->destroy();
         }

@@ -118,12 +118,13 @@ void TsRedrawDoUpdateScreen()
 {
     if (Tslockscreen != 0 || !s_screen_is_dirty || s_screen_updates_disabled)
         return;
-    // Every open stack applies its pending updates, the last listed first.
-    // An update may close stacks: the list is read afresh each step.
+    // Every open stack applies its pending updates, the last listed first,
+    // the menus open among them too. An update may close stacks: the list
+    // is read afresh each step.
     if (Tsstacks != nullptr)
         for (uint32_t i = Tsstacks->count(); i >= 1 && i <= Tsstacks->count(); i--)
         {
-            TsStack *t_stack = Tsstacks->getstack(i);
+            TsStack *t_stack = Tsstacks->getanystack(i);
             if (t_stack != nullptr)
                 t_stack->applyupdates();
         }

@@ -208,9 +208,9 @@ bool TsSellist::isselected(TsObject *p_object) const
 }
 
 // The layer of [p_object] on [p_card]: the number of controls up to it.
-static uint16_t SelectionLayerOn(TsCard *p_card, TsObject *p_object)
+static uint32_t SelectionLayerOn(TsCard *p_card, TsObject *p_object)
 {
-    uint16_t t_count = 0;
+    uint32_t t_count = 0;
     if (p_card == nullptr || !p_card->count(kTsObjectTypeAnyControl, 0, p_object, t_count, false))
         return 0;
     return t_count;
@@ -222,7 +222,7 @@ void TsSellist::sort()
         return;
     TsStack *t_stack = TsStackFromObject(m_objects->getobject()->getstack());
     TsCard *t_card = t_stack != nullptr ? t_stack->getcurcard() : nullptr;
-    std::vector<std::pair<uint16_t, TsSelnode *>> t_nodes;
+    std::vector<std::pair<uint32_t, TsSelnode *>> t_nodes;
     while (m_objects != nullptr)
     {
         TsSelnode *t_node = m_objects;
@@ -318,13 +318,13 @@ bool TsSellist::del()
     // The states go into the undo list last deleted first: undoing puts the
     // controls back in that order, each at the layer it had when it went,
     // so that every one lands where it was.
-    std::vector<std::pair<TsObject *, uint16_t>> t_deleted;
+    std::vector<std::pair<TsObject *, uint32_t>> t_deleted;
     while (m_objects != nullptr)
     {
         TsSelnode *t_node = m_objects;
         TsRingRemove(m_objects, t_node);
         TsObject *t_object = t_node->getobject();
-        uint16_t t_layer = 0;
+        uint32_t t_layer = 0;
         if (t_object->gettype() > kTsObjectTypeCard)
         {
             TsStack *t_owner = TsStackFromObject(t_object->getstack());
@@ -427,6 +427,7 @@ TsGroup *TsGroupMakeFrom(TsControl **p_controls, uindex_t p_count, TsObject *p_o
         TsControl *t_control = p_controls[i];
         if (t_card != nullptr)
         {
+            // False for a control with no entry on the card, which then needs none taken away.
             (void)t_card->removecontrol(t_control, true);
             if (t_stack != nullptr)
                 t_stack->removecontrol(t_control);
@@ -440,10 +441,12 @@ TsGroup *TsGroupMakeFrom(TsControl **p_controls, uindex_t p_count, TsObject *p_o
         t_group->setid(0);
     t_group->setparent(p_owner);
     t_group->setcontrols(t_ring);
+    // False only says that the group was not redrawn whole here; it is attached below.
     (void)t_group->computeminrect(false);
     // Attached on top, then moved to the layer it had when it was last
     // ungrouped (a new group stays on top); only an open card relayers.
     t_group->attach(0, false);
+    // The group's old layer may no longer be had: it then stays on top.
     if (t_card != nullptr)
         (void)t_card->relayer(t_group, t_group->getlayernumber());
     return t_group;
@@ -457,8 +460,8 @@ bool TsSelectionUngroup(TsGroup *p_group)
     if (t_stack == nullptr || t_card == nullptr || t_card->gettype() != kTsObjectTypeCard)
         return false;
     TsControl *t_children = p_group->getcontrols();
-    uint16_t t_layer = SelectionLayerOn(static_cast<TsCard *>(t_card), p_group);
-    p_group->setlayernumber(t_layer != 0 ? t_layer : 65535);
+    uint32_t t_layer = SelectionLayerOn(static_cast<TsCard *>(t_card), p_group);
+    p_group->setlayernumber(t_layer != 0 ? t_layer : kTsGroupLayerTop);
     if (!static_cast<TsCard *>(t_card)->removecontrol(p_group, true))
         return false;
     p_group->setcontrols(nullptr);

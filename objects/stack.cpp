@@ -388,6 +388,9 @@ void TsStack::close()
 {
     if (m_open_count == 0)
         return;
+    // A clipped menu comes back to its whole content.
+    if (m_mode >= kTsStackModePulldown && m_mode <= kTsStackModeCombo)
+        unclipmenu();
     if (getstate(kTsStackStateClosing) != 0)
     {
         setstate(false, kTsStackStateClosing);

@@ -299,6 +299,43 @@ public:
     bool menukdown(TsStringRef p_text, uint32_t p_key, TsStringRef &r_pick, uint16_t &r_item);
     // ([x_x], [x_y]) in this stack's coordinates become [p_other]'s.
     void translatecoords(const TsStack *p_other, int32_t &x_x, int32_t &x_y) const;
+    // Makes this new stack a menu of the controls of the ring [p_controls]
+    // (taken over): one card, copied from the template card, holding them,
+    // the messages of the stack, the card and the controls blocked, the
+    // size fixed at [p_width] by [p_height]. False when no card can be
+    // made (the ring is then not taken).
+    bool createmenu(TsControl *p_controls, uint16_t p_width, uint16_t p_height);
+    // The item of this menu made of controls whose accelerator is [p_key]
+    // with the modifiers held (Tsmodifierstate): its pick (in a submenu the
+    // path "item|subitem") in [r_pick], a new reference, and whether it is
+    // disabled. False with [r_pick] null when none has it.
+    bool findaccel(uint32_t p_key, TsStringRef &r_pick, bool &r_disabled);
+    // Whether createmenu made this stack a menu.
+    bool iscontrolbuiltmenu() const { return m_control_built_menu; }
+    // The mark of a level of a menu built from a button's menu text.
+    void setbuiltmenu(bool p_mark) { m_built_menu = p_mark; }
+    bool isbuiltmenu() const { return m_built_menu; }
+    // Whether the stack is open as a menu shown shorter than its content
+    // (or scrolled): its arrow strips show and it scrolls.
+    bool ismenuclipped() const;
+    int32_t getmenuscroll() const { return m_menuscroll; }
+    uint16_t getmenuheight() const { return m_menuheight; }
+    // Moves the menu's controls down by [p_offset] (negative: up), with a
+    // redraw of the whole stack when [p_redraw].
+    void scrollmenu(int32_t p_offset, bool p_redraw);
+    // Scrolls the focused item of a clipped menu clear of the arrow strips.
+    void scrollintoview();
+    // A clipped menu's frame and arrow strips drawn into [p_context] (when
+    // not null), and [x_rect] narrowed to the area between the strips.
+    void clipmenu(TsContext *p_context, TsRectangle &x_rect);
+    // The pointer at ([p_x], [p_y]) over a clipped menu starts or stops its
+    // scrolling; whether the card should see the pointer (not while the
+    // menu scrolls).
+    bool menuautoscroll(int32_t p_x, int32_t p_y);
+    // One step of the menu's scrolling, and the next one asked for.
+    void menuscrollstep();
+    // A clipped menu scrolled back and given its full height again.
+    void unclipmenu();
 
     // [SECTION] Rings
 
@@ -417,7 +454,7 @@ public:
     TsStack *findstackid(uint32_t p_id);
     TsStack *findsubstackid(uint32_t p_id);
 
-    bool count(uint32_t p_type, uint32_t p_layer_filter, TsObject *p_stop, uint16_t &r_count);
+    bool count(uint32_t p_type, uint32_t p_layer_filter, TsObject *p_stop, uint32_t &r_count);
 
     void cacheobjectbyid(TsObject *p_object);
     void uncacheobjectbyid(TsObject *p_object);
@@ -935,10 +972,11 @@ public:
     void view_surface_redrawwindow(TsStackSurface *p_surface, TsGRegionRef p_region);
     // Renders the stack into [p_context] over [p_rect]: window coordinates
     // (view_render), stack coordinates (render), card coordinates (the
-    // drawing-context form, which draws the current card).
+    // drawing-context form, which draws the current card; a stack that
+    // draws its own content in place of cards overrides it).
     void view_render(TsGContextRef p_context, const TsRectangle &p_rect);
     void render(TsGContextRef p_context, const TsRectangle &p_rect);
-    void render(TsContext *p_context, const TsRectangle &p_rect);
+    virtual void render(TsContext *p_context, const TsRectangle &p_rect);
 
 private:
     // Frees the tile cache and the pending region (the destructor).
@@ -1032,6 +1070,10 @@ private:
     uint16_t m_nneeds = 0;
     uint16_t m_menuoffset = 0; // an option menu's current item's middle
     uint16_t m_menuheight = 0; // a menu's height before it was fitted, 0 until opened as one
+    int32_t m_menuscroll = 0;  // 0 or negative: how far a clipped menu's controls moved up
+    uint8_t m_menuscrolldir = 0; // 0 none, 3 up, 4 down, 5 up fast, 6 down fast
+    bool m_control_built_menu = false; // made a menu of controls by createmenu
+    bool m_built_menu = false; // a level of a menu built from a button's menu text
 };
 
 // The card of [p_stack] a control is placed on: the one with id [p_id], the

@@ -94,15 +94,20 @@ bool TsStack::kfocusnext(bool p_top)
 {
     if (!TsStackTakesEvents(this) || islocked() || gettool(this) != T_BROWSE || m_curcard == nullptr)
         return false;
-    // (A clipped menu would scroll its focused item into view here.)
-    return m_curcard->kfocusnext(p_top);
+    bool t_moved = m_curcard->kfocusnext(p_top);
+    if (ismenuclipped())
+        scrollintoview();
+    return t_moved;
 }
 
 bool TsStack::kfocusprev(bool p_bottom)
 {
     if (!TsStackTakesEvents(this) || islocked() || gettool(this) != T_BROWSE || m_curcard == nullptr)
         return false;
-    return m_curcard->kfocusprev(p_bottom);
+    bool t_moved = m_curcard->kfocusprev(p_bottom);
+    if (ismenuclipped())
+        scrollintoview();
+    return t_moved;
 }
 
 void TsStack::kfocusset(TsControl *p_control)
@@ -226,7 +231,10 @@ bool TsStack::kup(TsStringRef p_text, uint32_t p_key)
 {
     if (!TsStackTakesEvents(this) || m_curcard == nullptr)
         return false;
-    return m_curcard->kup(p_text, p_key);
+    bool t_taken = m_curcard->kup(p_text, p_key);
+    if (m_curcard != nullptr && ismenuclipped())
+        scrollintoview();
+    return t_taken;
 }
 
 // [SECTION] The pointer
@@ -236,8 +244,11 @@ bool TsStack::mfocus(int32_t p_x, int32_t p_y)
     if (!TsStackTakesEvents(this) || m_curcard == nullptr)
         return false;
     setcursor(getcursor(), false);
-    // (A clipped menu stack would start or stop scrolling here.)
-    return m_curcard->mfocus(p_x, p_y);
+    // A clipped menu scrolls while the pointer is on its arrow strips; no
+    // item is hilited meanwhile.
+    if (!menuautoscroll(p_x, p_y))
+        return m_curcard != nullptr && m_curcard->mfocus(-32767, -32767);
+    return m_curcard != nullptr && m_curcard->mfocus(p_x, p_y);
 }
 
 void TsStack::mfocustake(TsControl *p_control)
@@ -306,6 +317,11 @@ void TsStack::enter()
 
 void TsStack::timer(TsNameRef p_name, TsParameter *p_params)
 {
+    if (TsNameIsEqualTo(p_name, TsM_internal, kTsUnicodeCompareOptionCaseless) && ismenuclipped())
+    {
+        menuscrollstep();
+        return;
+    }
     if (!TsNameIsEqualTo(p_name, TsM_idle, kTsUnicodeCompareOptionCaseless))
     {
         TsObject::timer(p_name, p_params);

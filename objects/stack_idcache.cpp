@@ -135,6 +135,10 @@ bool TsStackIdCache::CacheObject(TsObject *p_object)
 {
     if ((p_object->getauxflags() & kTsObjectAuxFlagInIdCache) != 0)
         return true;
+    // The table grows at its capacity, well before it is full: probing a
+    // nearly full table would cost time in proportion to its size.
+    if (uint64_t(m_count) + 1 > TsHashTableGetCapacity(m_size_index) && !RehashBuckets(1))
+        return false;
     uint32_t t_hash = HashId(p_object->getid());
     int32_t t_slot = FindBucket(p_object->getid(), t_hash);
     if (t_slot < 0)

@@ -165,6 +165,20 @@ static bool TsStacklistIsMenu(TsStack *p_stack)
     return TsStackDispatcher.is_transient_stack != nullptr && TsStackDispatcher.is_transient_stack(p_stack);
 }
 
+TsStack *TsStacklist::getanystack(uint32_t p_index) const
+{
+    if (m_stacks == nullptr || p_index == 0)
+        return nullptr;
+    TsDLlist *t_node = m_stacks;
+    for (uint32_t i = 1; i < p_index; i++)
+    {
+        t_node = t_node->next();
+        if (t_node == m_stacks)
+            return nullptr;
+    }
+    return static_cast<TsStacknode *>(t_node)->getstack();
+}
+
 TsStack *TsStacklist::getstack(uint32_t p_index) const
 {
     if (m_stacks == nullptr)

@@ -76,6 +76,9 @@ public:
     // null past the end, and for a menu or a transient stack of the
     // dispatcher.
     TsStack *getstack(uint32_t p_index) const;
+    // The stack at [p_index] (1-based) whatever it is, a menu too; null
+    // past the end.
+    TsStack *getanystack(uint32_t p_index) const;
     // The [p_which] property of each listed stack, front first, one a line,
     // skipping menus and transient stacks. False when a read fails.
     bool stackprops(TsExecContext &ctxt, uint32_t p_which, TsStringRef &r_list) const;

@@ -63,7 +63,7 @@ TsCard *TsStack::getchild(uint32_t p_kind, TsStringRef p_text, uint32_t p_type)
     case kChunkTermMiddle:
     case kChunkTermAny:
     {
-        uint16_t t_count = 0;
+        uint32_t t_count = 0;
         count(kTsObjectTypeCard, 0, nullptr, t_count);
         if (t_count == 0)
             return nullptr;
@@ -99,12 +99,13 @@ TsCard *TsStack::getchild(uint32_t p_kind, TsStringRef p_text, uint32_t p_type)
     {
         if (p_text == nullptr)
             return nullptr;
-        uint16_t t_number;
-        if (TsU_stoui2(p_text, t_number))
+        // Numbers past 16 bits count too: a stack may hold more cards.
+        uint32_t t_number;
+        if (TsU_stoui4(p_text, t_number))
         {
             if (t_number == 0)
                 return nullptr;
-            t_index = t_number - 1;
+            t_index = int64_t(t_number) - 1;
             break;
         }
         TsNameRef t_name;
@@ -162,8 +163,9 @@ TsCard *TsStack::getchildbyname(TsNameRef p_name)
     if (t_start == nullptr)
         return nullptr;
     TsStringRef t_text = TsNameGetString(p_name);
-    uint16_t t_number;
-    if (TsU_stoui2(t_text, t_number))
+    // Numbers past 16 bits count too: a stack may hold more cards.
+    uint32_t t_number;
+    if (TsU_stoui4(t_text, t_number))
     {
         if (t_number == 0)
             return nullptr;
@@ -258,11 +260,11 @@ TsGroup *TsStack::getbackground(uint32_t p_kind, TsStringRef p_text, uint32_t p_
 }
 
 // The n-th group (0-based) of the list, as the groups count themselves.
-static TsGroup *TsStackGroupByIndex(TsControl *p_list, uint16_t p_index)
+static TsGroup *TsStackGroupByIndex(TsControl *p_list, uint32_t p_index)
 {
     if (p_list == nullptr)
         return nullptr;
-    uint16_t t_counter = p_index;
+    uint32_t t_counter = p_index;
     TsControl *t_control = p_list;
     do
     {
@@ -293,7 +295,7 @@ TsGroup *TsStack::getbackgroundbyordinal(uint32_t p_kind)
     case kChunkTermMiddle:
     case kChunkTermAny:
     {
-        uint16_t t_count = 0;
+        uint32_t t_count = 0;
         if (m_curcard != nullptr)
             m_curcard->count(kTsObjectTypeGroup, 0, nullptr, t_count, false);
         if (t_count == 0)
@@ -325,9 +327,9 @@ TsGroup *TsStack::getbackgroundbyordinal(uint32_t p_kind)
         t_index = p_kind - kChunkTermFirst;
         break;
     }
-    if (t_index < 0 || t_index > 65535)
+    if (t_index < 0 || t_index > int64_t(UINT32_MAX))
         return nullptr;
-    return TsStackGroupByIndex(t_list, uint16_t(t_index));
+    return TsStackGroupByIndex(t_list, uint32_t(t_index));
 }
 
 TsGroup *TsStack::getbackgroundbyid(uint32_t p_id)
@@ -351,12 +353,13 @@ TsGroup *TsStack::getbackgroundbyname(TsNameRef p_name)
     TsControl *t_list = m_editing != nullptr ? m_savecontrols : m_controls;
     if (t_list == nullptr)
         return nullptr;
-    uint16_t t_number;
-    if (TsU_stoui2(TsNameGetString(p_name), t_number))
+    // Numbers past 16 bits count too: a card may hold more groups.
+    uint32_t t_number;
+    if (TsU_stoui4(TsNameGetString(p_name), t_number))
     {
         if (t_number == 0)
             return nullptr;
-        return TsStackGroupByIndex(t_list, uint16_t(t_number - 1));
+        return TsStackGroupByIndex(t_list, t_number - 1);
     }
     TsControl *t_control = t_list;
     do
@@ -379,21 +382,31 @@ TsControl *TsStack::getcontrolid(uint32_t p_type, uint32_t p_id, bool p_recurse)
         if (t_cached != nullptr && (t_cached->gettype() == p_type ||
                                     (p_type == kTsObjectTypeAnyControl && t_cached->gettype() > kTsObjectTypeCard)))
             return static_cast<TsControl *>(t_cached);
+        // A miss walks all the controls and caches each one (unless another
+        // holds its id there), so that resolving every entry of a card by id
+        // costs one walk, not one walk for each entry. The first match in
+        // the walk is the answer.
+        TsControl *t_answer = nullptr;
         TsControl *t_control = m_controls;
         do
         {
-            TsControl *t_found;
-            if (p_recurse && t_control->gettype() == kTsObjectTypeGroup)
-                t_found = static_cast<TsGroup *>(t_control)->findchildwithid(p_type, p_id);
-            else
-                t_found = t_control->findid(p_type, p_id, false);
-            if (t_found != nullptr)
+            if (t_answer == nullptr)
             {
-                cacheobjectbyid(t_found);
-                return t_found;
+                if (p_recurse && t_control->gettype() == kTsObjectTypeGroup)
+                    t_answer = static_cast<TsGroup *>(t_control)->findchildwithid(p_type, p_id);
+                else
+                    t_answer = t_control->findid(p_type, p_id, false);
             }
+            if ((t_control->getauxflags() & kTsObjectAuxFlagInIdCache) == 0 &&
+                findobjectbyid(t_control->getid()) == nullptr)
+                cacheobjectbyid(t_control);
             t_control = TsRingNext(t_control);
         } while (t_control != m_controls);
+        if (t_answer != nullptr)
+        {
+            cacheobjectbyid(t_answer);
+            return t_answer;
+        }
     }
     if (m_editing != nullptr && m_savecontrols != nullptr)
     {
@@ -720,7 +733,7 @@ TsStack *TsStack::findstackid(uint32_t p_id)
 
 // [SECTION] Counting
 
-bool TsStack::count(uint32_t p_type, uint32_t p_layer_filter, TsObject *p_stop, uint16_t &r_count)
+bool TsStack::count(uint32_t p_type, uint32_t p_layer_filter, TsObject *p_stop, uint32_t &r_count)
 {
     r_count = 0;
     switch (p_type)

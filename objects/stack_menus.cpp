@@ -17,7 +17,12 @@
 #include "objects/short_list.h"
 #include "objects/stack_list.h"
 #include "objects/stack_window.h"
+#include "objects/templates.h"
+#include "rendering/context.h"
+#include "script/geometry.h"
 #include "script/tools.h"
+
+#include <algorithm>
 
 bool TsStack::addmnemonic(TsObject *p_button, uint32_t p_key)
 {
@@ -130,7 +135,7 @@ bool TsStackMenuPick(TsCard *p_card, TsControl *p_item, bool p_by_key, TsStringR
         return false;
     if (t_line == kNoLine)
     {
-        uint16_t t_count = 0;
+        uint32_t t_count = 0;
         p_card->count(kTsObjectTypeAnyControl, 0, p_item, t_count, false);
         t_line = t_count;
     }
@@ -163,11 +168,268 @@ bool TsStack::menukdown(TsStringRef p_text, uint32_t p_key, TsStringRef &r_pick,
     TsCard *t_card = m_curcard;
     if (t_card == nullptr)
         return false;
-    // Menus made of controls pick the focused item by key; a stack named as
-    // a menu is a card like any other and handles the key itself. No menu
-    // of this build is made of controls.
-    (void)r_item;
-    return t_card->kdown(p_text, p_key);
+    // A stack named as a menu is a card like any other and handles the key
+    // itself; a menu made of controls picks its focused item.
+    if (!m_control_built_menu)
+        return t_card->kdown(p_text, p_key);
+    TsControl *t_item = t_card->getkfocused();
+    if (t_item != nullptr)
+        (void)TsStackMenuPick(t_card, t_item, true, r_pick, r_item);
+    TsObjectHandle *t_self = gethandle();
+    bool t_taken = t_card->kdown(p_text, p_key);
+    if (t_self->Exists() && m_curcard != nullptr)
+        m_curcard->kunfocus();
+    t_self->Release();
+    return t_taken;
+}
+
+// [SECTION] Menus made of controls
+
+bool TsStack::createmenu(TsControl *p_controls, uint16_t p_width, uint16_t p_height)
+{
+    // A copy of the template card; a plain card while there are no
+    // templates.
+    if (!ensurecard())
+    {
+        TsCard *t_card = new TsCard();
+        if (t_card == nullptr)
+            return false;
+        t_card->setid(newid());
+        appendcard(t_card);
+        m_curcard = t_card;
+    }
+    m_control_built_menu = true;
+    allowmessages(false);
+    m_flags &= ~kTsStackFlagResizable;
+    m_flags |= kTsObjectFlagVisible;
+    m_minwidth = m_maxwidth = p_width;
+    m_minheight = m_maxheight = p_height;
+    m_rect.width = p_width;
+    m_rect.height = p_height;
+    m_controls = p_controls;
+    TsCard *t_card = m_curcard;
+    t_card->allowmessages(false);
+    t_card->setflag(true, kTsObjectFlagShowBorder);
+    (void)setcolors(0, 0, nullptr, nullptr);
+    t_card->setrect(TsRectangle{0, 0, p_width, p_height});
+    t_card->setparent(this);
+    TsControl *t_control = m_controls;
+    if (t_control == nullptr)
+        return true;
+    do
+    {
+        t_control->setparent(this);
+        t_control->setid(newid());
+        t_control->allowmessages(false);
+        t_card->newcontrol(t_control);
+        t_control = static_cast<TsControl *>(t_control->next());
+    } while (t_control != m_controls);
+    return true;
+}
+
+bool TsStack::findaccel(uint32_t p_key, TsStringRef &r_pick, bool &r_disabled)
+{
+    r_pick = nullptr;
+    if (m_controls == nullptr)
+        return false;
+    // The first item tells whether the items' names or labels are picks.
+    bool t_by_name = m_controls->ismenutagged();
+    uint16_t t_modifiers = uint16_t(Tsmodifierstate & 0x0F);
+    TsControl *t_control = m_controls;
+    do
+    {
+        if (t_control->findmenuaccel(p_key, t_modifiers, t_by_name, r_pick, r_disabled))
+            return true;
+        t_control = static_cast<TsControl *>(t_control->next());
+    } while (t_control != m_controls);
+    return false;
+}
+
+namespace
+{
+// The height of a clipped menu's arrow strips, and how close to its top a
+// pointer starts the scrolling up.
+constexpr int32_t kTsMenuStripHeight = 16;
+constexpr int32_t kTsMenuScrollUpZone = 7;
+constexpr uint8_t kTsMenuScrollUp = 3;
+constexpr uint8_t kTsMenuScrollDown = 4;
+constexpr uint8_t kTsMenuScrollUpFast = 5;
+constexpr uint8_t kTsMenuScrollDownFast = 6;
+// An item whose submenu is open (a button's menu-open state bit), and the
+// back colour's slot.
+constexpr uint32_t kTsMenuItemStateMenuOpen = 0x4000;
+constexpr uint32_t kTsMenuSlotBack = 1;
+
+uint32_t MenuRepeatRate()
+{
+    return Tsobjectinputsettings.repeat_rate != nullptr ? *Tsobjectinputsettings.repeat_rate : 50;
+}
+} // namespace
+
+bool TsStack::ismenuclipped() const
+{
+    return m_mode >= kTsStackModePulldown && m_mode <= kTsStackModeCombo && m_menuheight != 0 &&
+           (m_rect.height != m_menuheight || m_menuscroll != 0);
+}
+
+void TsStack::scrollmenu(int32_t p_offset, bool p_redraw)
+{
+    TsControl *t_control = m_controls;
+    if (t_control != nullptr)
+        do
+        {
+            TsRectangle t_rect = t_control->getrect();
+            t_rect.y = int16_t(int32_t(t_rect.y) + p_offset);
+            t_control->setrect(t_rect);
+            t_control = static_cast<TsControl *>(t_control->next());
+        } while (t_control != m_controls);
+    m_menuscroll += p_offset;
+    if (p_redraw)
+        dirtyall();
+}
+
+void TsStack::scrollintoview()
+{
+    TsControl *t_item = m_curcard != nullptr ? m_curcard->getkfocused() : nullptr;
+    if (t_item == nullptr)
+        return;
+    int32_t t_y = t_item->getrect().y, t_height = t_item->getrect().height;
+    int32_t t_window = m_rect.height, t_full = m_menuheight;
+    if (m_menuscroll + t_full > t_window && t_y + t_height > t_window - kTsMenuStripHeight)
+    {
+        int32_t t_by = std::max(t_window - m_menuscroll - t_full, t_window - kTsMenuStripHeight - t_y - t_height);
+        scrollmenu(t_by, true);
+    }
+    if (m_menuscroll < 0 && t_y <= kTsMenuStripHeight - 1)
+    {
+        int32_t t_by = std::min(kTsMenuStripHeight - t_y, -m_menuscroll);
+        scrollmenu(t_by, true);
+    }
+}
+
+void TsStack::clipmenu(TsContext *p_context, TsRectangle &x_rect)
+{
+    int32_t t_width = m_rect.width, t_height = m_rect.height;
+    if (p_context != nullptr && m_curcard != nullptr)
+    {
+        draw3d(p_context, m_curcard->getrect(), 0, getborderwidth());
+        x_rect = TsU_clip_rect(x_rect, 2, 2, uint16_t(std::max(t_width - 4, 0)), uint16_t(std::max(t_height - 4, 0)));
+    }
+    auto t_strip = [&](int32_t p_top, bool p_up) {
+        if (p_context == nullptr)
+            return;
+        // No theme of this system draws a menu background: the arrow box
+        // takes the back colour, the arrow the screen's black.
+        setforeground(p_context, kTsMenuSlotBack, false, false);
+        p_context->fillrect(TsRectangle{2, int16_t(p_up ? 2 : p_top), uint16_t(std::max(t_width - 4, 0)), 14});
+        p_context->setforeground(p_context->getblack());
+        p_context->setfillstyle(kTsContextFillStyleSolid, nullptr, 0, 0);
+        int32_t t_mid = t_width / 2;
+        TsPoint t_points[3];
+        if (p_up)
+        {
+            t_points[0] = TsPoint{int16_t(t_mid), 4};
+            t_points[1] = TsPoint{int16_t(t_mid + 5), 9};
+            t_points[2] = TsPoint{int16_t(t_mid - 5), 9};
+        }
+        else
+        {
+            t_points[0] = TsPoint{int16_t(t_mid), int16_t(t_height - 4)};
+            t_points[1] = TsPoint{int16_t(t_mid + 5), int16_t(t_height - 9)};
+            t_points[2] = TsPoint{int16_t(t_mid - 5), int16_t(t_height - 9)};
+        }
+        p_context->fillpolygon(t_points, 3);
+    };
+    if (m_menuscroll < 0 && x_rect.y <= kTsMenuStripHeight - 1)
+    {
+        int32_t t_bottom = int32_t(x_rect.y) + x_rect.height;
+        x_rect.y = kTsMenuStripHeight;
+        x_rect.height = uint16_t(std::max(t_bottom - kTsMenuStripHeight, 0));
+        t_strip(0, true);
+    }
+    if (m_menuscroll + int32_t(m_menuheight) > t_height && int32_t(x_rect.y) + x_rect.height > t_height - kTsMenuStripHeight)
+    {
+        int32_t t_cut = t_height - kTsMenuStripHeight;
+        x_rect.height = uint16_t(std::max(t_cut - int32_t(x_rect.y), 0));
+        t_strip(t_cut, false);
+    }
+}
+
+bool TsStack::menuautoscroll(int32_t p_x, int32_t p_y)
+{
+    if (!ismenuclipped() || m_curcard == nullptr)
+        return true;
+    TsControl *t_focused = m_curcard->getmfocused();
+    bool t_submenu_open = t_focused != nullptr && t_focused->getstate(kTsMenuItemStateMenuOpen) != 0;
+    if (!(p_x < int32_t(m_rect.width) || (t_focused != nullptr && !t_submenu_open)))
+        return true;
+    int32_t t_height = m_rect.height;
+    uint8_t t_dir = 0;
+    if (m_menuscroll < 0 && p_y <= kTsMenuScrollUpZone)
+        t_dir = p_y < 0 ? kTsMenuScrollUpFast : kTsMenuScrollUp;
+    else if (int32_t(m_menuheight) + m_menuscroll > t_height && p_y > t_height - kTsMenuStripHeight)
+        t_dir = p_y > t_height ? kTsMenuScrollDownFast : kTsMenuScrollDown;
+    if (t_dir == 0)
+    {
+        if (m_menuscrolldir != 0)
+        {
+            m_menuscrolldir = 0;
+            TsObjectInputCancelMessages(this, TsM_internal);
+        }
+        return true;
+    }
+    bool t_was = m_menuscrolldir != 0;
+    m_menuscrolldir = t_dir;
+    if (!t_was)
+        menuscrollstep();
+    return false;
+}
+
+void TsStack::menuscrollstep()
+{
+    if (m_menuscrolldir == 0 || m_controls == nullptr || m_open_count == 0)
+        return;
+    int32_t t_item = m_controls->getrect().height;
+    int32_t t_step = 0;
+    if (m_menuscrolldir == kTsMenuScrollUp || m_menuscrolldir == kTsMenuScrollUpFast)
+    {
+        t_step = t_item;
+        if (t_step >= -m_menuscroll)
+        {
+            t_step = -m_menuscroll;
+            m_menuscrolldir = 0;
+        }
+    }
+    else
+    {
+        t_step = -t_item;
+        int32_t t_height = m_rect.height;
+        if (m_menuscroll + t_step + int32_t(m_menuheight) <= t_height)
+        {
+            t_step = t_height - (int32_t(m_menuheight) + m_menuscroll);
+            m_menuscrolldir = 0;
+        }
+    }
+    if (t_step != 0)
+        scrollmenu(t_step, true);
+    if (m_menuscrolldir == kTsMenuScrollUp || m_menuscrolldir == kTsMenuScrollDown)
+        TsObjectInputAddTimer(this, TsM_internal, MenuRepeatRate());
+    else if (m_menuscrolldir != 0)
+        TsObjectInputAddTimer(this, TsM_internal, Tsobjectinputsettings.syncrate());
+}
+
+void TsStack::unclipmenu()
+{
+    if (m_menuscrolldir != 0)
+    {
+        m_menuscrolldir = 0;
+        TsObjectInputCancelMessages(this, TsM_internal);
+    }
+    if (m_menuheight == 0 || (m_rect.height == m_menuheight && m_menuscroll == 0))
+        return;
+    if (m_menuscroll != 0)
+        scrollmenu(-m_menuscroll, false);
+    m_rect.height = m_minheight = m_maxheight = m_menuheight;
 }
 
 void TsStack::translatecoords(const TsStack *p_other, int32_t &x_x, int32_t &x_y) const
@@ -235,8 +497,9 @@ void TsStack::placemenu(const TsRectangle &p_rect, uint32_t p_mode, uint16_t p_p
                   (p_mode == kTsStackModeOption && !t_windows95);
     if (t_fits)
     {
-        if (m_menuheight == 0)
-            m_menuheight = uint16_t(t_height);
+        // The content's height, before the window is fitted on the display.
+        m_menuheight = uint16_t(t_height);
+        m_menuscroll = 0;
         TsRectangle t_here = {int16_t(t_x), int16_t(t_y), uint16_t(t_width), uint16_t(t_height)};
         TsRectangle t_area = {0, 0, 0, 0};
         if (Tsstackwindowhooks.getworkarea != nullptr && Tsstackwindowhooks.getworkarea(t_here, t_area))

@@ -118,7 +118,7 @@ bool TsStack::openrect(const TsRectangle &p_rect, uint32_t p_mode, TsStack *p_pa
     if (!Tsnoui && TsStackWindowsAvailable())
     {
         placeforopen(p_rect, t_mode, p_position);
-        (void)realize();
+        (void)realize(); // without a window the stack opens as it does with no user interface
     }
     openobject();
     m_mode = t_mode;

@@ -1253,7 +1253,8 @@ void TsStack::SetScaleFactor(TsExecContext &ctxt, double p_scale)
         return;
     m_scalefactor = float(p_scale);
     setgeom();
-    // The window's shape is made again at the new scale.
+    // The window's shape is made again at the new scale; false when the
+    // image gives no shape, and the window then keeps its frame.
     if (m_window != nullptr && Tsstackwindowhooks.haswindowshape != nullptr &&
         Tsstackwindowhooks.haswindowshape(m_window) && Tsstackwindowhooks.reloadwindowshape != nullptr)
         (void)Tsstackwindowhooks.reloadwindowshape(this, m_window);

@@ -9,6 +9,7 @@
 #include "objects/redraw.h"
 #include "objects/stack_window.h"
 #include "objects/visual_effects.h"
+#include "objects/stack_list.h"
 #include "rendering/graphics_context.h"
 #include "rendering/stack_surface.h"
 #include "script/geometry.h"
@@ -71,6 +72,8 @@ void TsStack::view_dirty_rect(const TsRectangle &p_rect)
         // Without a region to hold it the whole view is redrawn instead.
         m_view_dirty = nullptr;
     }
+    // Where the rectangle cannot be added the whole view is marked instead:
+    // a region of one rectangle takes no memory, so that cannot fail.
     if (m_view_dirty != nullptr &&
         !TsGRegionAddRect(m_view_dirty, TsGIntegerRectangle{t_rect.x, t_rect.y, t_rect.width, t_rect.height}))
         (void)TsGRegionSetRect(m_view_dirty, TsGIntegerRectangle{0, 0, t_view.width, t_view.height});
@@ -109,7 +112,7 @@ void TsStack::dirtyall()
 void TsStack::view_reset_updates()
 {
     if (m_view_dirty != nullptr)
-        (void)TsGRegionSetEmpty(m_view_dirty);
+        (void)TsGRegionSetEmpty(m_view_dirty); // clearing a region cannot fail
     m_view_need_redraw = false;
 }
 
@@ -143,7 +146,7 @@ void TsStack::view_apply_updates()
         // Only the pending region is drawn again.
         if (Tsstackwindowhooks.invalidate != nullptr && m_open_count != 0 && (m_flags & kTsObjectFlagVisible) != 0)
             Tsstackwindowhooks.invalidate(getwindow(), m_view_dirty);
-        (void)TsGRegionSetEmpty(m_view_dirty);
+        (void)TsGRegionSetEmpty(m_view_dirty); // clearing a region cannot fail
     }
 }
 
@@ -207,6 +210,7 @@ void TsStack::view_setcompositortype(TsTileCacheCompositorType p_type)
             else
                 view_updatetilecacheviewport();
         }
+        // The view's setter has no failure to give: the compositor is configured again at the next activation.
         if (m_view_tilecache != nullptr)
             (void)TsTileCacheSetCompositor(m_view_tilecache, p_type);
     }
@@ -292,6 +296,7 @@ void TsStack::view_updatetilecache()
 
 void TsStack::view_activatetilecache()
 {
+    // A compositor that cannot be configured is tried again at the next activation.
     if (m_view_tilecache != nullptr)
         (void)TsTileCacheActivate(m_view_tilecache);
 }
@@ -392,6 +397,20 @@ void TsStack::render(TsContext *p_context, const TsRectangle &p_rect)
 {
     p_context->setfunction(kTsStackInkSrcCopy);
     p_context->setopacity(255);
-    if (m_curcard != nullptr)
-        m_curcard->draw(p_context, p_rect, false);
+    // A menu shorter than its content shows its arrow strips and draws its
+    // items between them.
+    TsRectangle t_rect = p_rect;
+    if (ismenuclipped())
+        clipmenu(p_context, t_rect);
+    if (m_curcard == nullptr || t_rect.width == 0 || t_rect.height == 0)
+        return;
+    if (t_rect.x == p_rect.x && t_rect.y == p_rect.y && t_rect.width == p_rect.width && t_rect.height == p_rect.height)
+    {
+        m_curcard->draw(p_context, t_rect, false);
+        return;
+    }
+    TsRectangle t_clip = p_context->getclip();
+    p_context->setclip(TsU_intersect_rect(t_clip, t_rect));
+    m_curcard->draw(p_context, t_rect, false);
+    p_context->setclip(t_clip);
 }

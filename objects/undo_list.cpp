@@ -87,7 +87,7 @@ static bool UndoFreeObjectIn(TsUndonode *&x_ring, TsObject *p_object)
 void TsUndolist::freeobject(TsObject *p_object)
 {
     if (!UndoFreeObjectIn(m_nodes, p_object))
-        (void)UndoFreeObjectIn(m_done, p_object);
+        (void)UndoFreeObjectIn(m_done, p_object); // an object in neither ring has nothing to free
 }
 
 TsObject *TsUndolist::getobject() const

@@ -33,7 +33,7 @@ struct Ustruct
             int16_t y;
         } deltas;
         TsRectangle rect;
-        uint16_t layer;
+        uint32_t layer;
         uint32_t field[4];
     } ud;
     void *paragraphs; // kinds 4 to 7 only: the field's paragraphs, owned by the state

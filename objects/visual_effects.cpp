@@ -91,6 +91,7 @@ void DrawFrame(void *p_frame, uint32_t p_time)
     EffectFrame *t_frame = static_cast<EffectFrame *>(p_frame);
     t_frame->state.time = p_time;
     t_frame->initial = false;
+    // A frame the window could not take is drawn over by the next.
     if (Tsstackeffecthooks.window_update != nullptr)
         (void)Tsstackeffecthooks.window_update(t_frame->stack, t_frame->region, RenderFrame, t_frame);
     if (t_frame->level != t_frame->applied && Tsstackeffecthooks.window_setopacity != nullptr)
@@ -304,6 +305,7 @@ void TsStack::effectrect(const TsRectangle &p_rect, bool &r_abort)
         t_frame.state.to = t_to;
 
         t_frame.initial = true;
+        // A window that cannot be drawn shows the card at its next update.
         if (Tsstackeffecthooks.window_update != nullptr)
             (void)Tsstackeffecthooks.window_update(this, t_geometry.view, RenderFrame, &t_frame);
 

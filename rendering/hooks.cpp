@@ -13,6 +13,7 @@ TsContextStandardColorHook Tscontextstandardcolorhook = nullptr;
 TsContextMeasureTextHook Tscontextmeasuretexthook = nullptr;
 TsContextFontMetricsHook Tscontextfontmetricshook = nullptr;
 TsContextDrawTextHook Tscontextdrawtexthook = nullptr;
+TsContextPlatformFontHook Tscontextplatformfonthook = nullptr;
 TsContextThemeDrawHook Tscontextthemedrawhook = nullptr;
 TsContextThemeDrawInfoSizeHook Tscontextthemedrawinfosizehook = nullptr;
 TsPrinterRunDialogHook Tsprinterrundialoghook = nullptr;

@@ -105,6 +105,10 @@ extern TsContextFontMetricsHook Tscontextfontmetricshook;
 typedef void (*TsContextDrawTextHook)(TsGContextRef p_context, float p_x, int16_t p_y, TsStringRef p_text, TsRange p_range,
                                       TsFont *p_font, bool p_rtl, bool p_break);
 extern TsContextDrawTextHook Tscontextdrawtexthook;
+// The platform font [p_font] draws with and its size in points; false when it
+// has none. Printing devices that take glyph runs lay text out with it.
+typedef bool (*TsContextPlatformFontHook)(TsFont *p_font, TsGPlatformFontRef &r_font, float &r_size);
+extern TsContextPlatformFontHook Tscontextplatformfonthook;
 
 // [SECTION] Set by the native theme of the controls (controls/) at program start.
 

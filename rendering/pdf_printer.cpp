@@ -1,10 +1,9 @@
-// The PDF destination printer: its meta context replaying cards into PDF
-// pages, the device of one job writing a file beside its destination, and
-// the printer that makes such devices.
+// The PDF device of the system printer: its meta context replaying cards
+// into PDF pages, and the device of one job writing a file beside its
+// destination.
 //
 // [SECTION] Meta context
 // [SECTION] Device
-// [SECTION] Printer
 
 #include "rendering/pdf_printer.h"
 
@@ -352,120 +351,4 @@ bool TsPdfPrinterDevice::BeginPage(TsGContextRef &r_page)
 TsGPoint TsPdfPrinterDevice::PagePoint(TsGContextRef p_page, double p_x, double p_y)
 {
     return TsGPointApplyAffineTransform(TsGPoint{float(p_x), float(p_y)}, TsGContextGetDeviceTransform(p_page));
-}
-
-// [SECTION] Printer
-
-class TsPdfPrinter : public TsPrinter
-{
-public:
-    explicit TsPdfPrinter(TsArrayRef p_options) : m_options(p_options != nullptr ? TsValueRetain(p_options) : nullptr) {}
-    ~TsPdfPrinter() override
-    {
-        Finalize();
-        TsValueRelease(m_options);
-    }
-
-    void SetPageRectangle() { SetDeviceRectangle(GetPageRectangle()); }
-
-protected:
-    void DoInitialize() override {} // Nothing to set up: the file opens with the job.
-    void DoFinalize() override {}   // Nothing to tear down.
-    bool DoReset(TsStringRef p_name) override
-    {
-        return TsStringIsEqualToCString(p_name, kTsPdfPrinterDeviceName, kTsUnicodeCompareOptionCaseless);
-    }
-    bool DoResetSettings(TsDataRef p_settings) override { return p_settings == nullptr || TsDataGetLength(p_settings) == 0; }
-    void DoFetchName(TsStringRef &r_name) override
-    {
-        if (!TsStringCreateWithCString(kTsPdfPrinterDeviceName, r_name))
-            r_name = TsValueRetain(kTsEmptyString);
-    }
-    void DoFetchSettings(void *&r_bytes, uindex_t &r_size) override
-    {
-        r_bytes = nullptr;
-        r_size = 0;
-    }
-    void DoResync() override {} // The page rectangle was set when the printer was made.
-
-    TsPrinterResult DoBeginPrint(TsStringRef p_job_name, TsPrinterDevice *&r_device) override
-    {
-        r_device = nullptr;
-        TsPdfPrinterDevice *t_device = new (std::nothrow) TsPdfPrinterDevice(this);
-        if (t_device == nullptr)
-            return kTsPrinterResultFailed;
-        char *t_path = nullptr, *t_title = nullptr;
-        TsPrinterResult t_result = kTsPrinterResultFailed;
-        if (GetDeviceOutputLocation() != nullptr && TsStringConvertToUTF8String(GetDeviceOutputLocation(), t_path) &&
-            TsStringConvertToUTF8String(p_job_name != nullptr ? p_job_name : kTsEmptyString, t_title))
-            t_result = t_device->Start(t_path, t_title);
-        TsMemoryDeallocate(t_path);
-        TsMemoryDeallocate(t_title);
-        if (t_result == kTsPrinterResultSuccess && m_options != nullptr && !TsArrayApply(m_options, ApplyOption, t_device))
-            t_result = kTsPrinterResultFailed; // an option that is no text
-        if (t_result != kTsPrinterResultSuccess)
-        {
-            delete t_device;
-            return t_result;
-        }
-        r_device = t_device;
-        return kTsPrinterResultSuccess;
-    }
-
-    TsPrinterResult DoEndPrint(TsPrinterDevice *p_device) override
-    {
-        TsPdfPrinterDevice *t_device = static_cast<TsPdfPrinterDevice *>(p_device);
-        TsPrinterResult t_result = t_device->IsCancelled() ? kTsPrinterResultCancel
-                                   : t_device->Error() != nullptr ? kTsPrinterResultFailed
-                                                                  : t_device->Finish();
-        delete t_device;
-        return t_result;
-    }
-
-private:
-    // Takes an option: its value must be text; the document's information
-    // entries come from the keys that name them.
-    static bool ApplyOption(void *p_context, TsArrayRef p_array, TsNameRef p_key, TsValueRef p_value)
-    {
-        TsValueTypeCode t_type = TsValueGetTypeCode(p_value);
-        if (t_type != kTsValueTypeCodeString && t_type != kTsValueTypeCodeName)
-            return false;
-        TsStringRef t_text = t_type == kTsValueTypeCodeName ? TsNameGetString(static_cast<TsNameRef>(p_value))
-                                                            : static_cast<TsStringRef>(p_value);
-        char *t_key = nullptr, *t_value = nullptr;
-        if (TsStringConvertToUTF8String(TsNameGetString(p_key), t_key) && TsStringConvertToUTF8String(t_text, t_value))
-            static_cast<TsPdfPrinterDevice *>(p_context)->SetMetadata(t_key, t_value);
-        TsMemoryDeallocate(t_key);
-        TsMemoryDeallocate(t_value);
-        return true;
-    }
-
-    TsArrayRef m_options; // one reference, or null
-};
-
-TsPrinter *TsPdfPrinterCreate(TsStringRef p_device, TsStringRef p_path, TsArrayRef p_options)
-{
-    if (p_device == nullptr || !TsStringIsEqualToCString(p_device, kTsPdfPrinterDeviceName, kTsUnicodeCompareOptionCaseless))
-        return nullptr;
-    TsPdfPrinter *t_printer = new (std::nothrow) TsPdfPrinter(p_options);
-    if (t_printer == nullptr)
-        return nullptr;
-    t_printer->Initialize();
-    t_printer->SetDeviceOutput(kTsPrinterOutputTypeFile, p_path);
-    TsPrinter *t_current = TsPrinterGetCurrent();
-    t_printer->page_width = t_current->page_width;
-    t_printer->page_height = t_current->page_height;
-    t_printer->page_orientation = t_current->page_orientation;
-    t_printer->margin_left = t_current->margin_left;
-    t_printer->margin_top = t_current->margin_top;
-    t_printer->margin_right = t_current->margin_right;
-    t_printer->margin_bottom = t_current->margin_bottom;
-    t_printer->page_scale = t_current->page_scale;
-    t_printer->layout_show_borders = t_current->layout_show_borders;
-    t_printer->layout_row_spacing = t_current->layout_row_spacing;
-    t_printer->layout_column_spacing = t_current->layout_column_spacing;
-    t_printer->layout_rows_first = t_current->layout_rows_first;
-    t_printer->layout_scale = t_current->layout_scale;
-    t_printer->SetPageRectangle();
-    return t_printer;
 }

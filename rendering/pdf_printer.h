@@ -1,4 +1,5 @@
-// The destination printer of a job printed to a PDF file. Each card is
+// The PDF device of a job the system printer hands to the printing
+// service as a PDF file. Each card is
 // recorded in a meta context and replayed into the page of a PDF document:
 // shapes and text stay vector operations, images are embedded, and what
 // the page cannot draw itself (bitmap effects, inks without a PDF
@@ -15,18 +16,9 @@
 
 #include <string>
 
-// The one destination served.
-constexpr const char *kTsPdfPrinterDeviceName = "pdf";
-
-// A printer for device [p_device] (only "pdf", in any case) writing the
-// native path [p_path], with the page and layout settings of the current
-// printer copied; [p_options] (keys to texts, copied) are kept for the job.
-// Null for any other device, or when the printer cannot be made.
-TsPrinter *TsPdfPrinterCreate(TsStringRef p_device, TsStringRef p_path, TsArrayRef p_options);
-
 // The device of one job written as a PDF file, for the page settings of
-// [p_printer]: the PDF destination printer's, and the system printer's,
-// which hands the finished file to the printing service.
+// [p_printer]: the system printer's, which hands the finished file to the
+// printing service.
 class TsPdfPrinterDevice final : public TsPrinterDevice
 {
 public:

@@ -13,6 +13,8 @@
 
 #include "rendering/legacy_path.h"
 
+#include "foundation/foundation-growable.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -22,46 +24,47 @@ namespace
 {
 // [SECTION] Growable arrays
 
-// An array on the foundation's allocator that doubles as it grows.
-template <typename T> struct TsRasterArray
+// A growable array that remembers a failed growth, so that a long run of
+// pushes (a path's points) is checked once at its end.
+template <typename T> class TsRasterArray
 {
-    T *items = nullptr;
-    uint32_t count = 0;
-    uint32_t capacity = 0;
-    bool failed = false;
-    uint64_t limit = UINT32_MAX / sizeof(T); // the most items it may grow to
+public:
+    // [p_limit]: the most items it may grow to.
+    explicit TsRasterArray(size_t p_limit = UINT32_MAX / sizeof(T)) : m_array(p_limit) {}
 
-    TsRasterArray() = default;
-    TsRasterArray(const TsRasterArray &) = delete;
-    TsRasterArray &operator=(const TsRasterArray &) = delete;
-    ~TsRasterArray() { TsMemoryDeallocate(items); }
+    T *items() { return m_array.Data(); }
+    const T *items() const { return m_array.Data(); }
+    uint32_t count() const { return uint32_t(m_array.Count()); }
+    size_t capacity() const { return m_array.Capacity(); }
+    bool failed() const { return m_failed; }
+    void fail() { m_failed = true; }
 
-    bool reserve(uint64_t p_capacity) { return reserve(p_capacity, limit); }
-    bool reserve(uint64_t p_capacity, uint64_t p_limit)
+    bool reserve(uint64_t p_capacity)
     {
-        if (p_capacity <= capacity)
-            return true;
-        uint64_t t_capacity = std::max<uint64_t>(capacity, 16);
-        while (t_capacity < p_capacity)
-            t_capacity *= 2;
-        t_capacity = std::min(t_capacity, p_limit);
-        void *t_block = nullptr;
-        if (t_capacity < p_capacity || !TsMemoryReallocate(items, size_t(t_capacity) * sizeof(T), t_block))
-        {
-            failed = true;
-            return false;
-        }
-        items = static_cast<T *>(t_block);
-        capacity = uint32_t(t_capacity);
-        return true;
+        if (p_capacity > SIZE_MAX || !m_array.Reserve(size_t(p_capacity)))
+            m_failed = true;
+        return !m_failed;
     }
     bool push(const T &p_item)
     {
-        if (failed || (count == capacity && !reserve(uint64_t(capacity) + 1)))
-            return false;
-        items[count++] = p_item;
-        return true;
+        if (m_failed || !m_array.Push(p_item))
+            m_failed = true;
+        return !m_failed;
     }
+    void truncate(uint32_t p_count) { m_array.Truncate(p_count); }
+    // Empties the array and clears its failure, keeping its block when it
+    // holds no more than [p_kept] items.
+    void reset(size_t p_kept)
+    {
+        if (m_array.Capacity() > p_kept)
+            m_array.Reset();
+        m_array.Clear();
+        m_failed = false;
+    }
+
+private:
+    TsGrowableArray<T> m_array;
+    bool m_failed = false;
 };
 
 struct TsRasterPoint
@@ -72,40 +75,39 @@ struct TsRasterPoint
 // Closed polygons: the number of points of each and all the points.
 struct TsRasterPolygons
 {
-    TsRasterArray<uint32_t> sizes;
-    TsRasterArray<TsRasterPoint> points;
+    // As many points as the cell buffer has cells: more could never be swept.
+    TsRasterArray<uint32_t> sizes{8388608};
+    TsRasterArray<TsRasterPoint> points{8388608};
     uint32_t start = 0; // the first point of the polygon being built
 
-    // As many points as the cell buffer has cells: more could never be swept.
     TsRasterPolygons()
     {
-        sizes.limit = points.limit = 8388608;
         sizes.reserve(256);
         points.reserve(512);
     }
     void add(TsRasterPoint p_point)
     {
-        if (points.count > start && points.items[points.count - 1].x == p_point.x && points.items[points.count - 1].y == p_point.y)
+        if (points.count() > start && points.items()[points.count() - 1].x == p_point.x && points.items()[points.count() - 1].y == p_point.y)
             return;
         points.push(p_point);
     }
     // Ends the polygon being built; fewer than three points are dropped.
     void finish()
     {
-        uint32_t t_size = points.count - start;
-        if (t_size >= 2 && points.items[start].x == points.items[points.count - 1].x &&
-            points.items[start].y == points.items[points.count - 1].y)
+        uint32_t t_size = points.count() - start;
+        if (t_size >= 2 && points.items()[start].x == points.items()[points.count() - 1].x &&
+            points.items()[start].y == points.items()[points.count() - 1].y)
         {
-            points.count--;
+            points.truncate(points.count() - 1);
             t_size--;
         }
         if (t_size < 3)
-            points.count = start;
+            points.truncate(start);
         else
             sizes.push(t_size);
-        start = points.count;
+        start = points.count();
     }
-    bool failed() const { return sizes.failed || points.failed; }
+    bool failed() const { return sizes.failed() || points.failed(); }
 };
 
 // [SECTION] Cells and scan conversion
@@ -125,7 +127,7 @@ struct TsRasterCell
 };
 
 // The process's cell buffer, kept between fills (main thread only).
-TsRasterArray<TsRasterCell> s_cells;
+TsRasterArray<TsRasterCell> s_cells(kCellsLimit);
 
 struct TsRasterScanner
 {
@@ -136,12 +138,8 @@ struct TsRasterScanner
     {
         if (current.area == 0 && current.cover == 0)
             return;
-        if (s_cells.count == s_cells.capacity && !s_cells.reserve(uint64_t(s_cells.capacity) + 1, kCellsLimit))
-        {
+        if (!s_cells.push(current))
             failed = true;
-            return;
-        }
-        s_cells.items[s_cells.count++] = current;
     }
     void setcell(int32_t p_x, int32_t p_y)
     {
@@ -320,14 +318,13 @@ int64_t TsRasterSubpixel(int32_t p_value)
 bool TsRasterScanPolygons(const TsRasterPolygons &p_polygons)
 {
     TsRasterScanner t_scanner;
-    s_cells.count = 0;
-    s_cells.failed = false;
-    if (!s_cells.reserve(kCellsInitial, kCellsLimit))
+    s_cells.reset(SIZE_MAX);
+    if (!s_cells.reserve(kCellsInitial))
         return false;
-    const TsRasterPoint *t_points = p_polygons.points.items;
-    for (uint32_t i = 0; i < p_polygons.sizes.count && !t_scanner.failed; i++)
+    const TsRasterPoint *t_points = p_polygons.points.items();
+    for (uint32_t i = 0; i < p_polygons.sizes.count() && !t_scanner.failed; i++)
     {
-        uint32_t t_size = p_polygons.sizes.items[i];
+        uint32_t t_size = p_polygons.sizes.items()[i];
         int64_t x0 = TsRasterSubpixel(t_points[0].x), y0 = TsRasterSubpixel(t_points[0].y);
         t_scanner.current = TsRasterCell{int32_t(x0 >> kSubpixelShift), int32_t(y0 >> kSubpixelShift), 0, 0};
         int64_t x = x0, y = y0;
@@ -380,7 +377,7 @@ void TsRasterDeliver(TsCombiner *p_combiner, int32_t p_from, int32_t p_to, const
 
 bool TsRasterSweep(TsCombiner *p_combiner, const TsRectangle &p_clip, bool p_even_odd)
 {
-    std::sort(s_cells.items, s_cells.items + s_cells.count, [](const TsRasterCell &a, const TsRasterCell &b) {
+    std::sort(s_cells.items(), s_cells.items() + s_cells.count(), [](const TsRasterCell &a, const TsRasterCell &b) {
         return a.y != b.y ? a.y < b.y : a.x < b.x;
     });
     int32_t t_top = p_clip.y, t_bottom = int32_t(p_clip.y) + p_clip.height;
@@ -392,43 +389,43 @@ bool TsRasterSweep(TsCombiner *p_combiner, const TsRectangle &p_clip, bool p_eve
         p_combiner->begin(p_combiner, t_top);
     int32_t t_row = t_top;
     uint32_t i = 0;
-    while (i < s_cells.count && s_cells.items[i].y < t_top)
+    while (i < s_cells.count() && s_cells.items()[i].y < t_top)
         i++;
-    while (i < s_cells.count && s_cells.items[i].y < t_bottom && p_clip.width > 0)
+    while (i < s_cells.count() && s_cells.items()[i].y < t_bottom && p_clip.width > 0)
     {
-        int32_t y = s_cells.items[i].y;
+        int32_t y = s_cells.items()[i].y;
         uint32_t t_row_end = i;
-        while (t_row_end < s_cells.count && s_cells.items[t_row_end].y == y)
+        while (t_row_end < s_cells.count() && s_cells.items()[t_row_end].y == y)
             t_row_end++;
         // The row's coverage over the clip's columns.
-        memset(t_mask.items, 0, p_clip.width);
+        memset(t_mask.items(), 0, p_clip.width);
         int32_t t_from = t_right, t_to = t_left;
         int64_t t_cover = 0;
         for (uint32_t k = i; k < t_row_end;)
         {
-            int32_t x = s_cells.items[k].x;
+            int32_t x = s_cells.items()[k].x;
             int64_t t_area = 0;
-            while (k < t_row_end && s_cells.items[k].x == x)
+            while (k < t_row_end && s_cells.items()[k].x == x)
             {
-                t_area += s_cells.items[k].area;
-                t_cover += s_cells.items[k].cover;
+                t_area += s_cells.items()[k].area;
+                t_cover += s_cells.items()[k].cover;
                 k++;
             }
             uint8_t t_cell = TsRasterCoverage((t_cover * 256 - t_area) >> kSubpixelShift, p_even_odd);
             if (x >= t_left && x < t_right && t_cell != 0)
             {
-                t_mask.items[x - t_left] = t_cell;
+                t_mask.items()[x - t_left] = t_cell;
                 t_from = std::min(t_from, x);
                 t_to = std::max(t_to, x + 1);
             }
-            int32_t t_next = k < t_row_end ? s_cells.items[k].x : x + 1;
+            int32_t t_next = k < t_row_end ? s_cells.items()[k].x : x + 1;
             uint8_t t_span = TsRasterCoverage(2 * t_cover, p_even_odd);
             if (t_span != 0)
             {
                 int32_t t_span_from = std::max(x + 1, t_left), t_span_to = std::min(t_next, t_right);
                 if (t_span_from < t_span_to)
                 {
-                    memset(t_mask.items + (t_span_from - t_left), t_span, size_t(t_span_to - t_span_from));
+                    memset(t_mask.items() + (t_span_from - t_left), t_span, size_t(t_span_to - t_span_from));
                     t_from = std::min(t_from, t_span_from);
                     t_to = std::max(t_to, t_span_to);
                 }
@@ -439,7 +436,7 @@ bool TsRasterSweep(TsCombiner *p_combiner, const TsRectangle &p_clip, bool p_eve
             if (p_combiner->advance != nullptr && y != t_row)
                 p_combiner->advance(p_combiner, y - t_row);
             t_row = y;
-            TsRasterDeliver(p_combiner, t_from, t_to, t_mask.items + (t_from - t_left));
+            TsRasterDeliver(p_combiner, t_from, t_to, t_mask.items() + (t_from - t_left));
         }
         i = t_row_end;
     }
@@ -452,14 +449,7 @@ bool TsRasterRender(const TsRasterPolygons &p_polygons, TsCombiner *p_combiner, 
 {
     bool t_drawn = !p_polygons.failed() && TsRasterScanPolygons(p_polygons) && TsRasterSweep(p_combiner, p_clip, p_even_odd);
     // A grown buffer is cut back for the next fill.
-    if (s_cells.capacity > kCellsInitial)
-    {
-        TsMemoryDeallocate(s_cells.items);
-        s_cells.items = nullptr;
-        s_cells.capacity = 0;
-    }
-    s_cells.count = 0;
-    s_cells.failed = false;
+    s_cells.reset(kCellsInitial);
     return t_drawn;
 }
 
@@ -629,7 +619,7 @@ struct TsRasterStroker
         TsRasterArray<double> t_xy;
         if (!t_xy.reserve(2 * (uint64_t(t_steps) + 2)))
         {
-            polygons.points.failed = true;
+            polygons.points.fail();
             return;
         }
         t_xy.push(p_x);
@@ -640,7 +630,7 @@ struct TsRasterStroker
             t_xy.push(p_x + half * cos(a));
             t_xy.push(p_y + half * sin(a));
         }
-        piece(t_xy.items, t_xy.count / 2);
+        piece(t_xy.items(), t_xy.count() / 2);
     }
 
     // The cap at ([p_x], [p_y]) for a line leaving in direction [p_angle].
@@ -720,16 +710,16 @@ struct TsRasterStroker
         TsRasterArray<bool> t_curves;
         for (uint32_t i = 0; i < p_count; i++)
         {
-            if (t_points.count >= 2 && t_points.items[t_points.count - 2] == p_xy[2 * i] && t_points.items[t_points.count - 1] == p_xy[2 * i + 1])
+            if (t_points.count() >= 2 && t_points.items()[t_points.count() - 2] == p_xy[2 * i] && t_points.items()[t_points.count() - 1] == p_xy[2 * i + 1])
                 continue;
             t_points.push(p_xy[2 * i]);
             t_points.push(p_xy[2 * i + 1]);
             t_curves.push(p_curve[i]);
         }
-        if (t_points.failed || t_curves.failed)
+        if (t_points.failed() || t_curves.failed())
             return false;
-        uint32_t n = t_points.count / 2;
-        const double *q = t_points.items;
+        uint32_t n = t_points.count() / 2;
+        const double *q = t_points.items();
         if (p_closed && n > 2 && q[0] == q[2 * n - 2] && q[1] == q[2 * n - 1])
             n--;
         if (n < 2)
@@ -746,7 +736,7 @@ struct TsRasterStroker
             if (s + 1 < t_segments || p_closed)
             {
                 uint32_t t_next = (s + 1) % t_segments;
-                if (!join(q[2 * e], q[2 * e + 1], t_angle(s), t_angle(t_next), t_curves.items[e] && e != 0))
+                if (!join(q[2 * e], q[2 * e + 1], t_angle(s), t_angle(t_next), t_curves.items()[e] && e != 0))
                     return false;
             }
         }
@@ -802,9 +792,10 @@ bool TsRasterDash(const double *p_xy, const bool *p_curve, uint32_t p_count, boo
             t_dash.push(x);
             t_dash.push(y);
             t_dash_curve.push(false);
-            if (t_on && !p_stroke(t_dash.items, t_dash_curve.items, t_dash.count / 2, false))
+            if (t_on && !p_stroke(t_dash.items(), t_dash_curve.items(), t_dash.count() / 2, false))
                 return false;
-            t_dash.count = t_dash_curve.count = 0;
+            t_dash.truncate(0);
+            t_dash_curve.truncate(0);
             t_on = !t_on;
             t_index = (t_index + 1) % p_style.dash_count;
             t_left = p_style.dashes[t_index] * 256.0;
@@ -824,11 +815,11 @@ bool TsRasterDash(const double *p_xy, const bool *p_curve, uint32_t p_count, boo
             t_dash.push(y1);
             t_dash_curve.push(p_curve[k]);
         }
-        if (t_dash.failed || t_dash_curve.failed)
+        if (t_dash.failed() || t_dash_curve.failed())
             return false;
     }
-    if (t_on && t_dash.count >= 4)
-        return p_stroke(t_dash.items, t_dash_curve.items, t_dash.count / 2, false);
+    if (t_on && t_dash.count() >= 4)
+        return p_stroke(t_dash.items(), t_dash_curve.items(), t_dash.count() / 2, false);
     return true;
 }
 
@@ -847,7 +838,8 @@ bool TsRasterStrokeOutline(const uint8_t *p_commands, const int32_t *p_coordinat
         return t_stroker.polyline(p_xy, p_curves, p_count, p_closed);
     };
     auto t_begin = [&](double x, double y) {
-        t_xy.count = t_curve.count = 0;
+        t_xy.truncate(0);
+        t_curve.truncate(0);
         t_xy.push(x);
         t_xy.push(y);
         t_curve.push(false);
@@ -858,15 +850,16 @@ bool TsRasterStrokeOutline(const uint8_t *p_commands, const int32_t *p_coordinat
         t_curve.push(p_is_curve);
     };
     auto t_end = [&](bool p_closed) {
-        if (!t_ok || t_xy.failed || t_curve.failed)
+        if (!t_ok || t_xy.failed() || t_curve.failed())
         {
             t_ok = false;
             return;
         }
         bool t_dashed = p_style.style == 1 && p_style.dash_count > 0 && p_style.dashes != nullptr;
-        t_ok = t_dashed ? TsRasterDash(t_xy.items, t_curve.items, t_xy.count / 2, p_closed, p_style, t_stroke)
-                        : t_stroke(t_xy.items, t_curve.items, t_xy.count / 2, p_closed);
-        t_xy.count = t_curve.count = 0;
+        t_ok = t_dashed ? TsRasterDash(t_xy.items(), t_curve.items(), t_xy.count() / 2, p_closed, p_style, t_stroke)
+                        : t_stroke(t_xy.items(), t_curve.items(), t_xy.count() / 2, p_closed);
+        t_xy.truncate(0);
+        t_curve.truncate(0);
     };
     TsRasterWalk(p_commands, p_coordinates, t_begin, t_add, t_end);
     x_polygons.finish();

@@ -82,35 +82,55 @@ static bool TsControlRetryFailure(TsExecContext &ctxt, TsStatement *p_statement,
 static inline __attribute__((always_inline)) Exec_stat TsControlRunStatements(TsExecContext &ctxt, TsStatement *p_first,
                                                                               Exec_errors p_error)
 {
-    for (TsStatement *t_statement = p_first; t_statement != nullptr; t_statement = t_statement->getnext())
+    TsStatement *t_statement = p_first;
+    if (t_statement == nullptr)
+        return ES_NORMAL;
+    if (__builtin_expect(TsDebuggerIsActive(), 0))
     {
-        if (__builtin_expect(TsDebuggerIsActive(), 0))
-        {
-            TsB_trace(ctxt, t_statement->getline(), t_statement->getcolumn());
-            if (Tsexitall)
-                return ES_NORMAL;
-        }
+        TsB_trace(ctxt, t_statement->getline(), t_statement->getcolumn());
+        if (Tsexitall)
+            return ES_NORMAL;
+        ctxt.SetExecStat(ES_NORMAL);
+    }
+    // The status is normal before each statement (the caller's, then each
+    // statement's own that ended normally, or set back after one that did
+    // not).
+    for (;;)
+    {
         ctxt.SetLineAndColumn(t_statement->getline(), t_statement->getcolumn());
         t_statement->exec_ctxt(ctxt);
         Exec_stat t_stat = ctxt.GetExecStat();
-        ctxt.SetExecStat(ES_NORMAL);
-
-        if (__builtin_expect(t_stat == ES_NORMAL, 1))
+        if (__builtin_expect(t_stat != ES_NORMAL, 0))
+        {
+            ctxt.SetExecStat(ES_NORMAL);
+            if (t_stat != ES_ERROR)
+                return t_stat;
+            if (!TsControlRetryFailure(ctxt, t_statement, p_error))
+            {
+                if (Tsexitall)
+                    return ES_NORMAL;
+                ctxt.LegacyThrow(p_error);
+                return ES_ERROR;
+            }
+        }
+        t_statement = t_statement->getnext();
+        if (t_statement == nullptr)
+            return ES_NORMAL;
+        // An exit to top ends the list after the statement that made it; the
+        // debugger is told of the next statement. One test for both.
+        if (__builtin_expect((TsRunFlagsWord() & kTsRunFlagsDebuggerOrExitMask) != 0, 0))
         {
             if (Tsexitall)
                 return ES_NORMAL;
-            continue;
+            if (TsDebuggerIsActive())
+            {
+                TsB_trace(ctxt, t_statement->getline(), t_statement->getcolumn());
+                if (Tsexitall)
+                    return ES_NORMAL;
+                ctxt.SetExecStat(ES_NORMAL);
+            }
         }
-        if (t_stat != ES_ERROR)
-            return t_stat;
-        if (TsControlRetryFailure(ctxt, t_statement, p_error))
-            continue;
-        if (Tsexitall)
-            return ES_NORMAL;
-        ctxt.LegacyThrow(p_error);
-        return ES_ERROR;
     }
-    return ES_NORMAL;
 }
 
 Exec_stat TsKeywordsExecuteStatements(TsExecContext &ctxt, TsStatement *p_first, Exec_errors p_error)
@@ -135,25 +155,29 @@ bool TsKeywordsHandlerStatementFailed(TsExecContext &ctxt, TsStatement *p_statem
     return false;
 }
 
-uint32_t Tscontrolabortkeypasses = 0;
+std::atomic<uint32_t> Tscontrolabortkeypasses(0);
+// The signal handlers find the count from the start.
+[[maybe_unused]] static const bool s_prompt_counter_set = (TsSignalsSetPromptCounter(&Tscontrolabortkeypasses), true);
+
+__attribute__((noinline, cold)) bool TsControlCheckPeriodNow(TsExecContext &ctxt, Exec_errors p_error)
+{
+    // A count beyond the period, which a signal made, looks at both at once.
+    Tscontrolabortkeypasses.store(0, std::memory_order_relaxed);
+    if (TsControlAbortKeyIsDown())
+    {
+        ctxt.LegacyThrow(p_error);
+        return true;
+    }
+    return TsSignalsTerminationPending() && TsControlShutDownStopsTheRun();
+}
 
 // The checks after a pass that did not end its loop, in the order a pass
-// makes them: the abort key (looked at once every Tsabortkeyperiod
-// passes), a SIGTERM waiting, the debugger's step. True when the loop must
-// stop.
+// makes them: the abort key and a SIGTERM waiting (TsControlCheckPeriod),
+// the debugger's step. True when the loop must stop.
 static inline __attribute__((always_inline)) bool TsControlCheckAfterPass(TsExecContext &ctxt, uint16_t p_line,
                                                                           uint16_t p_column)
 {
-    if (__builtin_expect(++Tscontrolabortkeypasses >= Tsabortkeyperiod, 0))
-    {
-        Tscontrolabortkeypasses = 0;
-        if (TsControlAbortKeyIsDown())
-        {
-            ctxt.LegacyThrow(kTsExecErrorRepeatAbort);
-            return true;
-        }
-    }
-    if (__builtin_expect(TsSignalsTerminationPending(), 0) && TsControlShutDownStopsTheRun())
+    if (TsControlCheckPeriod(ctxt, kTsExecErrorRepeatAbort))
         return true;
     if (__builtin_expect(TsDebuggerIsActive(), 0))
     {
@@ -163,21 +187,31 @@ static inline __attribute__((always_inline)) bool TsControlCheckAfterPass(TsExec
     return false;
 }
 
-// One pass of a loop body, for a loop that made sure of the machine stack
-// before its first pass: every pass starts at the same depth. True when the
-// loop must stop.
-static inline __attribute__((always_inline)) bool TsControlRunRepeatPass(TsExecContext &ctxt, TsStatement *p_body,
-                                                                         uint16_t p_line, uint16_t p_column)
+// The end of a pass whose body ended otherwise than normally, or while the
+// debugger is on or an exit to top unwinds: true when the loop must stop.
+// Apart: the usual pass ends with the period's count alone.
+__attribute__((noinline)) static bool TsControlEndPassSpecially(TsExecContext &ctxt, Exec_stat p_stat, uint16_t p_line,
+                                                                uint16_t p_column)
 {
-    Exec_stat t_stat = TsControlRunStatements(ctxt, p_body, kTsExecErrorRepeatStatements);
-    if (__builtin_expect(t_stat != ES_NORMAL || Tsexitall, 0) &&
-        ((t_stat == ES_NORMAL && Tsexitall) || (t_stat != ES_NORMAL && t_stat != ES_NEXT_REPEAT)))
+    if ((p_stat == ES_NORMAL && Tsexitall) || (p_stat != ES_NORMAL && p_stat != ES_NEXT_REPEAT))
     {
-        ctxt.SetExecStat(t_stat == ES_EXIT_REPEAT ? ES_NORMAL : t_stat);
+        ctxt.SetExecStat(p_stat == ES_EXIT_REPEAT ? ES_NORMAL : p_stat);
         return true;
     }
     ctxt.SetExecStat(ES_NORMAL);
     return TsControlCheckAfterPass(ctxt, p_line, p_column);
+}
+
+// One pass of a loop body, for a loop that made sure of the machine stack
+// before its first pass: every pass starts at the same depth. True when the
+// loop must stop. A body that ends normally leaves the status normal.
+static inline __attribute__((always_inline)) bool TsControlRunRepeatPass(TsExecContext &ctxt, TsStatement *p_body,
+                                                                         uint16_t p_line, uint16_t p_column)
+{
+    Exec_stat t_stat = TsControlRunStatements(ctxt, p_body, kTsExecErrorRepeatStatements);
+    if (__builtin_expect(t_stat != ES_NORMAL || (TsRunFlagsWord() & kTsRunFlagsDebuggerOrExitMask) != 0, 0))
+        return TsControlEndPassSpecially(ctxt, t_stat, p_line, p_column);
+    return TsControlCheckPeriod(ctxt, kTsExecErrorRepeatAbort);
 }
 
 void TsKeywordsExecuteRepeatStatements(TsExecContext &ctxt, TsStatement *p_body, uint16_t p_line, uint16_t p_column, bool &r_done)
@@ -893,6 +927,41 @@ void TsRepeat::execforeach(TsExecContext &ctxt)
     }
 }
 
+// The usual passes of a "repeat with" loop whose variable [p_variable] is
+// a handler's plain local that nothing mirrors, with the machine stack's
+// room found: while the variable holds a number whose next value is within
+// the end and nobody watches it, a pass stores that value in place and runs
+// the body, with nothing else live. False as soon as a pass is not of that
+// kind, before it has changed anything, so that the general passes go on
+// from there; true when the loop is over. (A pass that ends otherwise than
+// normally and lets the loop go on, a next repeat, is of that kind.) Apart, so that the few values it
+// needs stay in registers.
+template <bool t_up>
+__attribute__((noinline)) static bool TsRepeatRunWithLocal(TsExecContext &ctxt, TsVariable *p_variable,
+                                                           TsStatement *p_body, uint16_t p_line, uint16_t p_column,
+                                                           double p_step, double p_end)
+{
+    for (;;)
+    {
+        double t_value;
+        if (__builtin_expect(!p_variable->getdouble(t_value), 0))
+            return false;
+        double t_next = t_value + p_step;
+        if (__builtin_expect(!(t_up ? t_next <= p_end && t_next > t_value : t_next >= p_end && t_next < t_value), 0) ||
+            __builtin_expect(!p_variable->replacedoubleunwatched(t_next), 0))
+            return false;
+        Exec_stat t_stat = TsControlRunStatements(ctxt, p_body, kTsExecErrorRepeatStatements);
+        if (__builtin_expect(t_stat != ES_NORMAL || (TsRunFlagsWord() & kTsRunFlagsDebuggerOrExitMask) != 0, 0))
+        {
+            if (TsControlEndPassSpecially(ctxt, t_stat, p_line, p_column))
+                return true;
+            continue;
+        }
+        if (TsControlCheckPeriod(ctxt, kTsExecErrorRepeatAbort))
+            return true;
+    }
+}
+
 // The passes of a "repeat with" loop counting up ([t_up]) or down by
 // [p_step] to [p_end], apart for each direction so that neither pass
 // compares the direction.
@@ -906,6 +975,12 @@ static void TsRepeatRunWith(TsExecContext &ctxt, TsVarref *p_loopvar, TsStatemen
     // it is found once.
     bool t_local = p_loopvar->isplainlocal();
     TsVariable *t_local_variable = t_local ? p_loopvar->plainvar(ctxt) : nullptr;
+    // The usual passes run apart; the general ones below take over at the
+    // first pass that is not usual, and carry on when the loop goes on
+    // after a pass that was not.
+    bool t_usual = t_room && t_local_variable != nullptr && !t_local_variable->ismirrored();
+    if (t_usual && TsRepeatRunWithLocal<t_up>(ctxt, t_local_variable, p_body, p_line, p_column, p_step, p_end))
+        return;
     while (!t_done)
     {
         // The variable is read afresh each pass, so the body may move it; a
@@ -916,22 +991,23 @@ static void TsRepeatRunWith(TsExecContext &ctxt, TsVarref *p_loopvar, TsStatemen
         if (__builtin_expect(t_variable == nullptr || !t_variable->getdouble(t_value), 0) &&
             !ctxt.TryToEvaluateExpressionAsDouble(p_loopvar, p_line, p_column, kTsExecErrorRepeatWithVariable, t_value))
             return;
-        if (std::isnan(t_value))
-        {
-            ctxt.LegacyThrow(kTsExecErrorRepeatWithVariable);
-            return;
-        }
         // A pass runs only with a value within the end, so a step that does
-        // not divide the range never overshoots it.
+        // not divide the range never overshoots it. The usual pass, a value
+        // that is a number and moves towards the end, takes two tests: the
+        // next value within the end and beyond this one (neither holds for a
+        // NaN).
         double t_next = t_value + p_step;
-        if (t_up ? t_next > p_end : t_next < p_end)
-            break;
-        // A step too small for the value's magnitude (or an infinite value)
-        // leaves it where it is: the end would never be passed. The value is
-        // no NaN here, so the next one is beyond it unless it stayed or is
-        // NaN.
-        if (__builtin_expect(!(t_up ? t_next > t_value : t_next < t_value), 0))
+        if (__builtin_expect(!(t_up ? t_next <= p_end && t_next > t_value : t_next >= p_end && t_next < t_value), 0))
         {
+            if (std::isnan(t_value))
+            {
+                ctxt.LegacyThrow(kTsExecErrorRepeatWithVariable);
+                return;
+            }
+            if (t_up ? t_next > p_end : t_next < p_end)
+                break;
+            // A step too small for the value's magnitude (or an infinite
+            // value) leaves it where it is: the end would never be passed.
             ctxt.LegacyThrow(kTsExecErrorRepeatWithStep);
             return;
         }

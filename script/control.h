@@ -6,6 +6,8 @@
 #ifndef TS_SCRIPT_CONTROL_H
 #define TS_SCRIPT_CONTROL_H
 
+#include <atomic>
+
 #include "script/error_codes.h"
 #include "script/exec_context.h"
 #include "script/expression.h"
@@ -77,8 +79,8 @@ inline bool TsControlAbortKeyIsDown()
 {
     return Tsscripthooks.abort_key != nullptr && Tsscripthooks.abort_key();
 }
-// A SIGTERM is answered where the abort key is checked, since a long or
-// endless run never reaches the main loop's turn: the engine's shut-down
+// A SIGTERM is answered where the abort key is checked (TsControlCheckPeriod),
+// since a long or endless run never reaches the main loop's turn: the engine's shut-down
 // runs now, and when it ends the engine every running handler stops as
 // after "exit to top". True in that case.
 inline bool TsControlShutDownStopsTheRun()
@@ -94,8 +96,26 @@ inline bool TsControlShutDownStopsTheRun()
 // Loop passes and calls since the last look at the abort key; shared by
 // every loop and call (the call runner too), so that nested and successive
 // ones keep one rhythm. Counted up, so that a shorter period holds from the
-// next pass on.
-extern uint32_t Tscontrolabortkeypasses;
+// next pass on. A SIGTERM or an interrupt sets it to half its range (see
+// TsSignalsSetPromptCounter), so that the next pass looks at the request.
+// Main thread, but for that store: read and written with relaxed loads and
+// stores, which are plain moves.
+extern std::atomic<uint32_t> Tscontrolabortkeypasses;
+// The look of TsControlCheckPeriod when the period is over: the count
+// started again, then the abort key ([p_error] added when it is down), then
+// a SIGTERM or an interrupt waiting. True when the run must stop.
+bool TsControlCheckPeriodNow(TsExecContext &ctxt, Exec_errors p_error);
+// Counts a loop pass or a call, and once a period (at once after a SIGTERM
+// or an interrupt, which set the count beyond it) looks at the abort key and
+// a request waiting. True when the run must stop.
+inline __attribute__((always_inline)) bool TsControlCheckPeriod(TsExecContext &ctxt, Exec_errors p_error)
+{
+    uint32_t t_passes = Tscontrolabortkeypasses.load(std::memory_order_relaxed) + 1;
+    Tscontrolabortkeypasses.store(t_passes, std::memory_order_relaxed);
+    if (__builtin_expect(t_passes < Tsabortkeyperiod, 1))
+        return false;
+    return TsControlCheckPeriodNow(ctxt, p_error);
+}
 
 // [SECTION] Control structures
 
@@ -295,38 +315,59 @@ inline __attribute__((always_inline)) Exec_stat TsKeywordsExecuteHandlerStatemen
         if (Tsexitall)
             return ES_NORMAL;
     }
-    for (TsStatement *t_statement = p_first; t_statement != nullptr; t_statement = t_statement->getnext())
+    TsStatement *t_statement = p_first;
+    if (t_statement == nullptr)
+        return ES_NORMAL;
+    if (__builtin_expect(TsDebuggerIsActive(), 0))
     {
-        if (__builtin_expect(TsDebuggerIsActive(), 0))
-        {
-            TsB_trace(ctxt, t_statement->getline(), t_statement->getcolumn());
-            if (Tsexitall)
-                return ES_NORMAL;
-        }
+        TsB_trace(ctxt, t_statement->getline(), t_statement->getcolumn());
+        if (Tsexitall)
+            return ES_NORMAL;
+    }
+    // Every statement starts with the status normal; one that ends normally
+    // leaves it so.
+    ctxt.SetExecStat(ES_NORMAL);
+    for (;;)
+    {
         ctxt.SetLineAndColumn(t_statement->getline(), t_statement->getcolumn());
-        ctxt.SetExecStat(ES_NORMAL);
         t_statement->exec_ctxt(ctxt);
         Exec_stat t_stat = ctxt.GetExecStat();
-        switch (t_stat)
+        if (__builtin_expect(t_stat != ES_NORMAL, 0))
         {
-        case ES_NORMAL:
+            ctxt.SetExecStat(ES_NORMAL);
+            switch (t_stat)
+            {
+            case ES_ERROR:
+            case ES_NEXT_REPEAT:
+            case ES_EXIT_REPEAT:
+                if (TsKeywordsHandlerStatementFailed(ctxt, t_statement, p_name, t_stat))
+                    break;
+                return t_stat;
+            case ES_EXIT_HANDLER:
+            case ES_EXIT_SWITCH:
+                return ES_NORMAL;
+            default:
+                return t_stat;
+            }
+        }
+        t_statement = t_statement->getnext();
+        if (t_statement == nullptr)
+            return ES_NORMAL;
+        // An exit to top ends the list after the statement that made it; the
+        // debugger is told of the next statement. One test for both.
+        if (__builtin_expect((TsRunFlagsWord() & kTsRunFlagsDebuggerOrExitMask) != 0, 0))
+        {
             if (Tsexitall)
                 return ES_NORMAL;
-            break;
-        case ES_ERROR:
-        case ES_NEXT_REPEAT:
-        case ES_EXIT_REPEAT:
-            if (TsKeywordsHandlerStatementFailed(ctxt, t_statement, p_name, t_stat))
-                break;
-            return t_stat;
-        case ES_EXIT_HANDLER:
-        case ES_EXIT_SWITCH:
-            return ES_NORMAL;
-        default:
-            return t_stat;
+            if (TsDebuggerIsActive())
+            {
+                TsB_trace(ctxt, t_statement->getline(), t_statement->getcolumn());
+                if (Tsexitall)
+                    return ES_NORMAL;
+                ctxt.SetExecStat(ES_NORMAL);
+            }
         }
     }
-    return ES_NORMAL;
 }
 
 #endif

@@ -147,6 +147,24 @@ static TsExpression *insertbinop(TsScriptPoint &sp, TsExpression *p_operator, Ts
 }
 
 // [SECTION] The parser
+//
+// The grammar, one function a rule below:
+//
+//   expression := operand { ( binary-op | item ) operand }
+//                 up to the first token that cannot continue it
+//   operand    := { prefix } factor { close }
+//   prefix     := unary-op | "(" | sign
+//   sign       := "+" | "-"                      (where an operand is due)
+//   item       := ","                            (in parentheses, or where
+//                                                 the caller takes items)
+//   close      := ")"
+//   factor     := "the" factor | string | number | chunk | function
+//               | property | identifier
+//   identifier := constant | name "(" arguments ")" | variable
+//
+// Each rule consumes its tokens and answers what the loop does next: read
+// the next token, look at the one the rule read ahead, or stop with the
+// status it leaves.
 
 // The parse of one expression; the fields are the state of one parseexp
 // call.
@@ -163,10 +181,24 @@ public:
     Parse_status run();
 
 private:
-    Parse_status fail(uint16_t p_code)
+    // What a rule leaves the loop to do.
+    enum Step
+    {
+        kStepNext,   // read the next token
+        kStepReread, // the rule read the next token ahead: look at it
+        kStepStop,   // the parse ends with m_status
+    };
+
+    Step stop(Parse_status p_status)
+    {
+        m_status = p_status;
+        return kStepStop;
+    }
+    // Reports [code] and stops with an error.
+    Step fail(uint16_t p_code)
     {
         Tsperror->add(p_code, m_sp);
-        return kParseStatusError;
+        return stop(kParseStatusError);
     }
     // Attaches a finished operand; [p_keeps_the] for literals and numbers.
     void attach(TsExpression *p_operand, bool p_keeps_the)
@@ -176,8 +208,20 @@ private:
         if (!p_keeps_the)
             m_the = false;
     }
-    Parse_status doidentifier();
-    Parse_status doclose();
+    Parse_status readtoken(Char_class &r_type);
+    Step parsetoken(Char_class &x_type);
+    bool continues(Char_class p_type, bool p_keyword, const LT *p_row) const;
+    Step parseitem(Char_class &x_type);
+    Step parsestring();
+    Step parsenumber();
+    Step parsekeyword(const LT *p_row, Char_class &x_type);
+    Step parsechunk();
+    Step parsefunction(uint16_t p_code);
+    Step parseprefix(const LT *p_row);
+    Step parseoperator(const LT *p_row, Char_class &x_type);
+    Step parseclose();
+    Step parseproperty();
+    Step parseidentifier();
 
     TsScriptPoint &m_sp;
     TsExpression *&m_top;
@@ -188,6 +232,7 @@ private:
     bool m_items;        // commas join operands into item lists
     bool m_caller_items;
     bool m_single;
+    Parse_status m_status = kParseStatusNormal; // what a stopped parse answers
 };
 
 Parse_status TsScriptPoint::parseexp(bool p_single, bool p_items, TsExpression *&r_top)
@@ -204,14 +249,294 @@ Parse_status TsScriptPoint::parseexp(bool p_single, bool p_items, TsExpression *
     return t_parser.run();
 }
 
-Parse_status TsExpressionParser::doclose()
+// expression := operand { ( binary-op | item ) operand }
+Parse_status TsExpressionParser::run()
+{
+    Char_class t_type = kCharClassNone;
+    Step t_step = kStepNext;
+    for (;;)
+    {
+        if (t_step != kStepReread)
+        {
+            Parse_status t_status = readtoken(t_type);
+            if (t_status != kParseStatusNormal)
+                return t_status == kParseStatusEndOfLine ? kParseStatusNormal : t_status;
+        }
+        t_step = parsetoken(t_type);
+        if (t_step == kStepStop)
+            return m_status;
+        if (t_step == kStepNext && m_single && m_depth == 0 && !m_need)
+            return kParseStatusNormal;
+    }
+}
+
+// The next token into [type]. At the end of the line the expression ends:
+// kParseStatusEndOfLine when it is whole, an error when an operand or a ")"
+// is missing. A token that cannot be read (its error is listed) ends the
+// expression in failure, not as a line end.
+Parse_status TsExpressionParser::readtoken(Char_class &r_type)
+{
+    Parse_status t_status = m_sp.next(r_type);
+    if (t_status == kParseStatusError)
+        return kParseStatusError;
+    if (t_status == kParseStatusNormal)
+        return kParseStatusNormal;
+    if (!m_need && m_depth == 0)
+        return kParseStatusEndOfLine;
+    Tsperror->add(m_need ? kTsParseErrorMissingOperand : kTsParseErrorOpenParen, m_sp);
+    return kParseStatusError;
+}
+
+// One token of the expression: after an operand only a binary operator, a
+// ")" or an item continues it; anything else ends it and is left unread.
+TsExpressionParser::Step TsExpressionParser::parsetoken(Char_class &x_type)
+{
+    const LT *t_row = nullptr;
+    bool t_is_keyword = false;
+    if (x_type != kCharClassQuote && x_type != kCharClassNumber && x_type != kCharClassSeparator)
+        t_is_keyword = m_sp.lookup(factor_table, t_row) == kParseStatusNormal;
+
+    if (!m_need && !continues(x_type, t_is_keyword, t_row))
+    {
+        if (m_depth > 0)
+            return fail(kTsParseErrorBadInParen);
+        m_sp.backup();
+        return stop(kParseStatusNormal);
+    }
+
+    if (x_type == kCharClassSeparator)
+        return parseitem(x_type);
+    if (x_type == kCharClassQuote)
+        return parsestring();
+    if (x_type == kCharClassNumber)
+        return parsenumber();
+    if (!t_is_keyword)
+        return parseidentifier();
+    return parsekeyword(t_row, x_type);
+}
+
+// Whether the token of [type] (a keyword of [row] when [keyword]) goes on
+// after an operand.
+bool TsExpressionParser::continues(Char_class p_type, bool p_keyword, const LT *p_row) const
+{
+    if (p_type == kCharClassOperator || p_type == kCharClassMinus || p_type == kCharClassRightParen)
+        return true;
+    if (p_type == kCharClassSeparator)
+        return m_items;
+    if (p_type == kCharClassIdentifier && p_keyword)
+        return p_row->type == kTokenTypeUnaryOperator || p_row->type == kTokenTypeBinaryOperator;
+    return false;
+}
+
+// item := ","
+// Where the expression takes no items, a comma ends it after an empty
+// operand and is left for the caller.
+TsExpressionParser::Step TsExpressionParser::parseitem(Char_class &x_type)
+{
+    if (!m_items)
+    {
+        TsExpression *t_empty = new TsLiteral(kTsEmptyName);
+        if (t_empty == nullptr)
+            return stop(kParseStatusError);
+        attach(t_empty, true);
+        m_sp.backup();
+        return stop(kParseStatusNormal);
+    }
+    if (m_need)
+        return fail(kTsParseErrorNeedOperand);
+    TsExpression *t_item = TsScriptNewItem();
+    if (t_item == nullptr)
+        return stop(kParseStatusError);
+    if (insertbinop(m_sp, t_item, m_current, m_top) == nullptr)
+        return stop(kParseStatusError);
+    t_item->parse(m_sp, false);
+    if (m_sp.next(x_type) != kParseStatusNormal)
+        return fail(kTsParseErrorMissingOperand);
+    m_need = true;
+    return kStepReread;
+}
+
+// factor := string   (a quoted literal; a "the" before it still waits)
+TsExpressionParser::Step TsExpressionParser::parsestring()
+{
+    TsNameRef t_text;
+    if (!m_sp.gettoken_name(t_text))
+        return stop(kParseStatusError);
+    TsExpression *t_literal = new TsLiteral(t_text);
+    if (t_literal == nullptr)
+        return stop(kParseStatusError);
+    insertfactor(t_literal, m_current, m_top);
+    t_literal->parse(m_sp, false);
+    m_need = false;
+    return kStepNext;
+}
+
+// factor := number   (a "the" before it still waits)
+TsExpressionParser::Step TsExpressionParser::parsenumber()
+{
+    TsNameRef t_text;
+    if (!m_sp.gettoken_name(t_text))
+        return stop(kParseStatusError);
+    TsAutoNumberRef t_number;
+    if (!TsNumberParse(TsNameGetString(t_text), t_number.Out()))
+        return fail(kTsParseErrorBadNumber);
+    TsExpression *t_literal = new TsLiteralNumber(t_text, TsNumberFetchAsReal(t_number));
+    if (t_literal == nullptr)
+        return stop(kParseStatusError);
+    insertfactor(t_literal, m_current, m_top);
+    t_literal->parse(m_sp, false);
+    m_need = false;
+    return kStepNext;
+}
+
+// A word of the factor table, by the kind its row gives.
+TsExpressionParser::Step TsExpressionParser::parsekeyword(const LT *p_row, Char_class &x_type)
+{
+    switch (p_row->type)
+    {
+    case kTokenTypeThe:
+        // factor := "the" factor
+        m_the = true;
+        return kStepNext;
+    case kTokenTypeChunk:
+        return parsechunk();
+    case kTokenTypeFunction:
+        return parsefunction(p_row->code);
+    case kTokenTypeUnaryOperator:
+    case kTokenTypeLeftParen:
+        return parseprefix(p_row);
+    case kTokenTypeBinaryOperator:
+    case kTokenTypeUnaryOrBinaryOperator:
+        return parseoperator(p_row, x_type);
+    case kTokenTypeRightParen:
+        return parseclose();
+    case kTokenTypeProperty:
+        return parseproperty();
+    default:
+        m_sp.backup();
+        return fail(kTsParseErrorBadFactor);
+    }
+}
+
+// factor := chunk   (the chunk reads its own words from this one on)
+TsExpressionParser::Step TsExpressionParser::parsechunk()
+{
+    m_sp.backup();
+    TsExpression *t_chunk = TsScriptNewChunk(false);
+    if (t_chunk == nullptr)
+        return stop(kParseStatusError);
+    if (t_chunk->parse(m_sp, m_the) != kParseStatusNormal)
+    {
+        delete t_chunk;
+        return fail(kTsParseErrorBadChunk);
+    }
+    attach(t_chunk, false);
+    return kStepNext;
+}
+
+// factor := function   (a built-in function of [code], with or without
+// "the", its arguments read by the function itself)
+TsExpressionParser::Step TsExpressionParser::parsefunction(uint16_t p_code)
+{
+    TsExpression *t_function = TsScriptNewFunction(p_code);
+    if (t_function == nullptr)
+        return fail(kTsParseErrorBadFunction);
+    if (t_function->parse(m_sp, m_the) != kParseStatusNormal)
+    {
+        delete t_function;
+        return fail(kTsParseErrorBadFunction);
+    }
+    attach(t_function, false);
+    return kStepNext;
+}
+
+// prefix := unary-op | "("
+// A "(" opens a group, inside which commas make items. An operator that
+// read its operand itself leaves no operand due.
+TsExpressionParser::Step TsExpressionParser::parseprefix(const LT *p_row)
+{
+    if (p_row->type == kTokenTypeLeftParen)
+    {
+        m_depth++;
+        m_items = true;
+    }
+    TsExpression *t_operator = TsScriptNewOperator(p_row->code);
+    if (t_operator == nullptr)
+        return stop(kParseStatusError);
+    Parse_status t_status = t_operator->parse(m_sp, m_the);
+    if (t_status == kParseStatusError)
+    {
+        delete t_operator;
+        return stop(kParseStatusError);
+    }
+    if (!insertunary(m_sp, t_operator, m_current, m_top))
+        return stop(kParseStatusError);
+    m_need = t_status != kParseStatusOperandConsumed;
+    return kStepNext;
+}
+
+// binary-op | sign
+// "+" and "-" are signs where an operand is due: at the start, after "("
+// or after another operator; elsewhere they are binary. A binary operator
+// that read its right operand itself (kParseStatusOperandConsumed) takes
+// what stood to its left as that operand's place.
+TsExpressionParser::Step TsExpressionParser::parseoperator(const LT *p_row, Char_class &x_type)
+{
+    bool t_unary = false;
+    if (p_row->type == kTokenTypeUnaryOrBinaryOperator)
+        t_unary = m_current == nullptr ||
+                  (m_current->getrank() == kFactorRankGrouping && m_current->getright() == nullptr) ||
+                  (m_current->getright() == nullptr && m_current->getleft() != nullptr);
+    if (!t_unary && m_need)
+        return fail(kTsParseErrorNeedOperand);
+
+    TsExpression *t_operator = TsScriptNewOperator(p_row->code);
+    if (t_operator == nullptr)
+        return stop(kParseStatusError);
+    Parse_status t_status = t_operator->parse(m_sp, m_the);
+    if (t_status == kParseStatusError)
+    {
+        delete t_operator;
+        return stop(kParseStatusError);
+    }
+
+    if (t_unary)
+    {
+        // A sign stands where the current node has no right operand, so
+        // linking it cannot fail.
+        t_operator->setrank(kFactorRankUnary);
+        insertunary(m_sp, t_operator, m_current, m_top);
+        if (m_sp.next(x_type) != kParseStatusNormal)
+            return fail(kTsParseErrorMissingOperand);
+        m_need = true;
+        return kStepReread;
+    }
+
+    if (insertbinop(m_sp, t_operator, m_current, m_top) == nullptr)
+        return stop(kParseStatusError);
+    if (t_status == kParseStatusOperandConsumed)
+    {
+        t_operator->setright(t_operator->getleft());
+        t_operator->setleft(nullptr);
+        m_need = false;
+    }
+    else
+        m_need = true;
+    return kStepNext;
+}
+
+// close := ")"
+// Outside any group a ")" belongs to the caller and ends the expression,
+// left unread; inside one it closes the innermost group, which becomes an
+// operand.
+TsExpressionParser::Step TsExpressionParser::parseclose()
 {
     if (m_depth == 0)
     {
         if (m_need)
             return fail(kTsParseErrorMissingOperand);
         m_sp.backup();
-        return kParseStatusEndOfLine;
+        return stop(kParseStatusNormal);
     }
     if (m_current == nullptr || m_current->getright() == nullptr)
         return fail(kTsParseErrorMissingOperand);
@@ -229,10 +554,47 @@ Parse_status TsExpressionParser::doclose()
     m_depth--;
     if (m_depth == 0)
         m_items = m_caller_items;
-    return kParseStatusNormal;
+    return kStepNext;
 }
 
-Parse_status TsExpressionParser::doidentifier()
+// factor := property
+// A property reference; when it does not parse, the word is read as its
+// own text.
+TsExpressionParser::Step TsExpressionParser::parseproperty()
+{
+    TsScriptPoint t_after_word(m_sp);
+    m_sp.backup();
+    TsProperty *t_property = new TsProperty;
+    if (t_property == nullptr)
+        return stop(kParseStatusError);
+    Tserrorlock++;
+    Parse_status t_status = t_property->parse(m_sp, m_the);
+    Tserrorlock--;
+    if (t_status == kParseStatusNormal)
+    {
+        attach(t_property, false);
+        return kStepNext;
+    }
+    delete t_property;
+    m_sp = t_after_word;
+    if (Tsexplicitvariables)
+        return fail(kTsParseErrorBadNumber);
+    TsNameRef t_text;
+    if (!m_sp.gettoken_name(t_text))
+        return stop(kParseStatusError);
+    TsExpression *t_literal = new TsLiteral(t_text);
+    if (t_literal == nullptr)
+        return stop(kParseStatusError);
+    attach(t_literal, false);
+    return kStepNext;
+}
+
+// factor     := "the" identifier   (a custom property, or one a variable names)
+// identifier := constant | name "(" arguments ")" | variable
+// The handler's and the script's constants come before the built-in ones;
+// a name not declared is a new variable (or an error when variables must be
+// declared), and one followed by "[" is an array.
+TsExpressionParser::Step TsExpressionParser::parseidentifier()
 {
     Char_class t_type = m_sp.getlasttokenclass();
     if (m_the)
@@ -242,14 +604,14 @@ Parse_status TsExpressionParser::doidentifier()
         TsScriptPoint t_before(m_sp);
         TsProperty *t_property = new TsProperty;
         if (t_property == nullptr)
-            return kParseStatusError;
+            return stop(kParseStatusError);
         Tserrorlock++;
         Parse_status t_status = t_property->parse(m_sp, true);
         Tserrorlock--;
         if (t_status == kParseStatusNormal)
         {
             attach(t_property, false);
-            return kParseStatusNormal;
+            return kStepNext;
         }
         delete t_property;
         m_sp = t_before;
@@ -258,8 +620,6 @@ Parse_status TsExpressionParser::doidentifier()
     if (t_type != kCharClassIdentifier)
         return fail(kTsParseErrorBadFactor);
 
-    // The handler's and the script's constants come before the built-in
-    // ones.
     TsExpression *t_constant = nullptr;
     Parse_status t_status = kParseStatusNoMatch;
     if (m_sp.gethandler() != nullptr)
@@ -278,7 +638,7 @@ Parse_status TsExpressionParser::doidentifier()
             return fail(kTsParseErrorBadFactor);
         }
         attach(t_constant, false);
-        return kParseStatusNormal;
+        return kStepNext;
     }
 
     TsAutoNameRef t_name(TsValueRetain(m_sp.gettoken_nameref()));
@@ -295,14 +655,14 @@ Parse_status TsExpressionParser::doidentifier()
     {
         TsFuncref *t_call = new TsFuncref(t_name);
         if (t_call == nullptr)
-            return kParseStatusError;
+            return stop(kParseStatusError);
         if (t_call->parse(m_sp, false) != kParseStatusNormal)
         {
             delete t_call;
             return fail(kTsParseErrorBadFactor);
         }
         attach(t_call, false);
-        return kParseStatusNormal;
+        return kStepNext;
     }
 
     TsVarref *t_varref = nullptr;
@@ -324,267 +684,5 @@ Parse_status TsExpressionParser::doidentifier()
         return fail(kTsParseErrorBadFactor);
     }
     attach(t_varref, false);
-    return kParseStatusNormal;
-}
-
-Parse_status TsExpressionParser::run()
-{
-    Char_class t_type = kCharClassNone;
-    bool t_reread = false;
-    for (;;)
-    {
-        if (!t_reread)
-        {
-            Parse_status t_status = m_sp.next(t_type);
-            // A token that cannot be read (its error is listed) ends the
-            // expression in failure, not as a line end.
-            if (t_status == kParseStatusError)
-                return kParseStatusError;
-            if (t_status != kParseStatusNormal)
-            {
-                if (m_need)
-                    return fail(kTsParseErrorMissingOperand);
-                if (m_depth > 0)
-                    return fail(kTsParseErrorOpenParen);
-                return kParseStatusNormal;
-            }
-        }
-        t_reread = false;
-
-        const LT *t_row = nullptr;
-        bool t_is_keyword = false;
-        if (t_type != kCharClassQuote && t_type != kCharClassNumber && t_type != kCharClassSeparator)
-            t_is_keyword = m_sp.lookup(factor_table, t_row) == kParseStatusNormal;
-
-        if (!m_need)
-        {
-            bool t_continues = false;
-            if (t_type == kCharClassOperator || t_type == kCharClassMinus || t_type == kCharClassRightParen)
-                t_continues = true;
-            else if (t_type == kCharClassSeparator)
-                t_continues = m_items;
-            else if (t_type == kCharClassIdentifier && t_is_keyword)
-                t_continues = t_row->type == kTokenTypeUnaryOperator || t_row->type == kTokenTypeBinaryOperator;
-            if (!t_continues)
-            {
-                if (m_depth > 0)
-                    return fail(kTsParseErrorBadInParen);
-                m_sp.backup();
-                return kParseStatusNormal;
-            }
-        }
-
-        if (t_type == kCharClassSeparator)
-        {
-            if (!m_items)
-            {
-                TsExpression *t_empty = new TsLiteral(kTsEmptyName);
-                if (t_empty == nullptr)
-                    return kParseStatusError;
-                attach(t_empty, true);
-                m_sp.backup();
-                return kParseStatusNormal;
-            }
-            if (m_need)
-                return fail(kTsParseErrorNeedOperand);
-            TsExpression *t_item = TsScriptNewItem();
-            if (t_item == nullptr)
-                return kParseStatusError;
-            if (insertbinop(m_sp, t_item, m_current, m_top) == nullptr)
-                return kParseStatusError;
-            t_item->parse(m_sp, false);
-            if (m_sp.next(t_type) != kParseStatusNormal)
-                return fail(kTsParseErrorMissingOperand);
-            m_need = true;
-            t_reread = true;
-            continue;
-        }
-
-        if (t_type == kCharClassQuote)
-        {
-            TsNameRef t_text;
-            if (!m_sp.gettoken_name(t_text))
-                return kParseStatusError;
-            TsExpression *t_literal = new TsLiteral(t_text);
-            if (t_literal == nullptr)
-                return kParseStatusError;
-            insertfactor(t_literal, m_current, m_top);
-            t_literal->parse(m_sp, false);
-            m_need = false;
-        }
-        else if (t_type == kCharClassNumber)
-        {
-            TsNameRef t_text;
-            if (!m_sp.gettoken_name(t_text))
-                return kParseStatusError;
-            TsAutoNumberRef t_number;
-            if (!TsNumberParse(TsNameGetString(t_text), t_number.Out()))
-                return fail(kTsParseErrorBadNumber);
-            TsExpression *t_literal = new TsLiteralNumber(t_text, TsNumberFetchAsReal(t_number));
-            if (t_literal == nullptr)
-                return kParseStatusError;
-            insertfactor(t_literal, m_current, m_top);
-            t_literal->parse(m_sp, false);
-            m_need = false;
-        }
-        else if (!t_is_keyword)
-        {
-            if (doidentifier() != kParseStatusNormal)
-                return kParseStatusError;
-        }
-        else
-        {
-            switch (t_row->type)
-            {
-            case kTokenTypeThe:
-                m_the = true;
-                continue;
-
-            case kTokenTypeChunk:
-            {
-                m_sp.backup();
-                TsExpression *t_chunk = TsScriptNewChunk(false);
-                if (t_chunk == nullptr)
-                    return kParseStatusError;
-                if (t_chunk->parse(m_sp, m_the) != kParseStatusNormal)
-                {
-                    delete t_chunk;
-                    return fail(kTsParseErrorBadChunk);
-                }
-                attach(t_chunk, false);
-                break;
-            }
-
-            case kTokenTypeFunction:
-            {
-                TsExpression *t_function = TsScriptNewFunction(t_row->code);
-                if (t_function == nullptr)
-                    return fail(kTsParseErrorBadFunction);
-                if (t_function->parse(m_sp, m_the) != kParseStatusNormal)
-                {
-                    delete t_function;
-                    return fail(kTsParseErrorBadFunction);
-                }
-                attach(t_function, false);
-                break;
-            }
-
-            case kTokenTypeUnaryOperator:
-            case kTokenTypeLeftParen:
-            {
-                if (t_row->type == kTokenTypeLeftParen)
-                {
-                    m_depth++;
-                    m_items = true;
-                }
-                TsExpression *t_operator = TsScriptNewOperator(t_row->code);
-                if (t_operator == nullptr)
-                    return kParseStatusError;
-                Parse_status t_status = t_operator->parse(m_sp, m_the);
-                if (t_status == kParseStatusError)
-                {
-                    delete t_operator;
-                    return kParseStatusError;
-                }
-                if (!insertunary(m_sp, t_operator, m_current, m_top))
-                    return kParseStatusError;
-                m_need = t_status != kParseStatusOperandConsumed;
-                break;
-            }
-
-            case kTokenTypeBinaryOperator:
-            case kTokenTypeUnaryOrBinaryOperator:
-            {
-                bool t_unary = false;
-                if (t_row->type == kTokenTypeUnaryOrBinaryOperator)
-                    t_unary = m_current == nullptr ||
-                              (m_current->getrank() == kFactorRankGrouping && m_current->getright() == nullptr) ||
-                              (m_current->getright() == nullptr && m_current->getleft() != nullptr);
-                if (!t_unary && m_need)
-                    return fail(kTsParseErrorNeedOperand);
-
-                TsExpression *t_operator = TsScriptNewOperator(t_row->code);
-                if (t_operator == nullptr)
-                    return kParseStatusError;
-                Parse_status t_status = t_operator->parse(m_sp, m_the);
-                if (t_status == kParseStatusError)
-                {
-                    delete t_operator;
-                    return kParseStatusError;
-                }
-
-                if (t_unary)
-                {
-                    t_operator->setrank(kFactorRankUnary);
-                    insertunary(m_sp, t_operator, m_current, m_top);
-                    if (m_sp.next(t_type) != kParseStatusNormal)
-                        return fail(kTsParseErrorMissingOperand);
-                    m_need = true;
-                    t_reread = true;
-                    continue;
-                }
-
-                if (insertbinop(m_sp, t_operator, m_current, m_top) == nullptr)
-                    return kParseStatusError;
-                if (t_status == kParseStatusOperandConsumed)
-                {
-                    t_operator->setright(t_operator->getleft());
-                    t_operator->setleft(nullptr);
-                    m_need = false;
-                }
-                else
-                    m_need = true;
-                break;
-            }
-
-            case kTokenTypeRightParen:
-            {
-                Parse_status t_status = doclose();
-                if (t_status == kParseStatusEndOfLine)
-                    return kParseStatusNormal;
-                if (t_status != kParseStatusNormal)
-                    return t_status;
-                break;
-            }
-
-            case kTokenTypeProperty:
-            {
-                // A property reference; when it does not parse, the word is
-                // read as its own text.
-                TsScriptPoint t_after_word(m_sp);
-                m_sp.backup();
-                TsProperty *t_property = new TsProperty;
-                if (t_property == nullptr)
-                    return kParseStatusError;
-                Tserrorlock++;
-                Parse_status t_status = t_property->parse(m_sp, m_the);
-                Tserrorlock--;
-                if (t_status == kParseStatusNormal)
-                {
-                    attach(t_property, false);
-                    break;
-                }
-                delete t_property;
-                m_sp = t_after_word;
-                if (Tsexplicitvariables)
-                    return fail(kTsParseErrorBadNumber);
-                TsNameRef t_text;
-                if (!m_sp.gettoken_name(t_text))
-                    return kParseStatusError;
-                TsExpression *t_literal = new TsLiteral(t_text);
-                if (t_literal == nullptr)
-                    return kParseStatusError;
-                attach(t_literal, false);
-                break;
-            }
-
-            default:
-                m_sp.backup();
-                return fail(kTsParseErrorBadFactor);
-            }
-        }
-
-        if (m_single && m_depth == 0 && !m_need)
-            return kParseStatusNormal;
-    }
+    return kStepNext;
 }

@@ -386,8 +386,9 @@ bool TsU_stoi2(TsStringRef p_string, int16_t &r_value)
 
 bool TsU_stoui2(TsStringRef p_string, uint16_t &r_value)
 {
+    // A number past the 16 bits is not one: it never wraps to a small one.
     int32_t t_value;
-    if (!TsIntegerListRead(TsNativeText(p_string), 1, true, &t_value))
+    if (!TsIntegerListRead(TsNativeText(p_string), 1, true, &t_value) || t_value < 0 || t_value > UINT16_MAX)
         return false;
     r_value = uint16_t(t_value);
     return true;

@@ -113,6 +113,28 @@ static bool TsPropertySkipProperty(TsScriptPoint &sp, uint32_t p_code)
     return sp.skip_token(factor_table, kTokenTypeProperty, uint16_t(p_code)) == kParseStatusNormal;
 }
 
+// The grammar of a property reference, one function a rule below:
+//
+//   property  := ["effective"] ( keyword | named )
+//   named     := ( custom-name [ "[" index "]" ] | variable ) "of" target
+//                                                (after "the" only)
+//   keyword   := word [ "folder" ] [ modifier ] form
+//   word      := property-keyword | "marked"
+//   modifier  := [ "system" | "english" | "working" | "internet" ]
+//                ( date-function | screen-function | "owner" | "name" | "id" )
+//                                                (after a modifier word)
+//   form      := [ "(" ")" ] | [ "[" index "]" ] (a global, by the word's
+//                                                 syntax class)
+//              | [ "[" index "]" ] object
+//   object    := ( "(" | "of" ) ( count | target ) [ ")" ]
+//              | bare-word                       (no "the", no "of")
+//   count     := plural [ ( "of" | "in" ) target ]  (after "number")
+//   target    := chunk
+//
+// A rule that finds the reference complete says so through [done]; the
+// rules after it are then not tried.
+
+// index := expression "]"   (after the "[")
 Parse_status TsProperty::parseindex(TsScriptPoint &sp, uint16_t p_error_expression, uint16_t p_error_bracket)
 {
     if (sp.parseexp(false, true, m_index) != kParseStatusNormal)
@@ -122,11 +144,11 @@ Parse_status TsProperty::parseindex(TsScriptPoint &sp, uint16_t p_error_expressi
     return kParseStatusNormal;
 }
 
+// property := ["effective"] ( keyword | named )
 Parse_status TsProperty::parse(TsScriptPoint &sp, bool p_the)
 {
     initpoint(sp);
 
-    // 1-2. An optional "effective", then the property word.
     Char_class t_type;
     if (sp.next(t_type) != kParseStatusNormal)
         return TsPropertyFail(sp, kTsParseErrorPropertyNothing);
@@ -145,48 +167,80 @@ Parse_status TsProperty::parse(TsScriptPoint &sp, bool p_the)
     bool t_keyword = (t_type == kCharClassIdentifier || t_type == kCharClassOperator) &&
                      sp.lookup(factor_table, t_row) == kParseStatusNormal;
     if (!t_keyword)
-    {
-        // 3. A custom property, or a variable naming the property; both need
-        // "the" and "of", and fail quietly otherwise so that the words can
-        // be read another way.
-        if (t_type != kCharClassIdentifier)
-            return kParseStatusError;
-        TsVarref *t_varref = nullptr;
-        if (TsScriptPointFindVar(sp, sp.gettoken_nameref(), t_varref) == kParseStatusNormal)
-        {
-            m_variable = t_varref;
-            m_which = kTsPropertyIdVariableNamed;
-            if (!m_variable->parsearray(sp))
-            {
-                m_variable = nullptr;
-                return kParseStatusError;
-            }
-        }
-        else
-        {
-            m_which = kTsPropertyIdCustom;
-            m_custom_name = TsValueRetain(sp.gettoken_nameref());
-            if (TsPropertySkipClass(sp, kCharClassLeftBracket) &&
-                parseindex(sp, kTsParseErrorPropertyIndex, kTsParseErrorPropertyIndex) != kParseStatusNormal)
-                return kParseStatusError;
-        }
-        if (!p_the || sp.skip_token(factor_table, kTokenTypeOf) != kParseStatusNormal)
-            return kParseStatusError;
-        return parsetarget(sp);
-    }
+        return parsenamed(sp, t_type, p_the);
+    return parsekeyword(sp, t_row, p_the, t_at_word);
+}
 
-    // 4. A property keyword, or "marked".
-    if (t_row->type == kTokenTypeClass && t_row->code == kChunkTermMarked)
+// named := ( custom-name [ "[" index "]" ] | variable ) "of" target
+// A custom property, or a variable naming the property; both need "the"
+// and "of", and fail quietly otherwise so that the words can be read
+// another way.
+Parse_status TsProperty::parsenamed(TsScriptPoint &sp, Char_class p_type, bool p_the)
+{
+    if (p_type != kCharClassIdentifier)
+        return kParseStatusError;
+    TsVarref *t_varref = nullptr;
+    if (TsScriptPointFindVar(sp, sp.gettoken_nameref(), t_varref) == kParseStatusNormal)
+    {
+        m_variable = t_varref;
+        m_which = kTsPropertyIdVariableNamed;
+        if (!m_variable->parsearray(sp))
+        {
+            m_variable = nullptr;
+            return kParseStatusError;
+        }
+    }
+    else
+    {
+        m_which = kTsPropertyIdCustom;
+        m_custom_name = TsValueRetain(sp.gettoken_nameref());
+        if (TsPropertySkipClass(sp, kCharClassLeftBracket) &&
+            parseindex(sp, kTsParseErrorPropertyIndex, kTsParseErrorPropertyIndex) != kParseStatusNormal)
+            return kParseStatusError;
+    }
+    if (!p_the || sp.skip_token(factor_table, kTokenTypeOf) != kParseStatusNormal)
+        return kParseStatusError;
+    return parsetarget(sp);
+}
+
+// keyword := word [ "folder" ] [ modifier ] form
+// [row] is the word's row; [at_word] the point before it, for the bare
+// word form.
+Parse_status TsProperty::parsekeyword(TsScriptPoint &sp, const LT *p_row, bool p_the, const TsScriptPoint &p_at_word)
+{
+    if (parseword(sp, p_row) != kParseStatusNormal)
+        return kParseStatusError;
+    bool t_done = false;
+    if (parsemodifier(sp, t_done) != kParseStatusNormal)
+        return kParseStatusError;
+    if (t_done)
+        return kParseStatusNormal;
+    if (parseglobalform(sp, t_done) != kParseStatusNormal)
+        return kParseStatusError;
+    if (t_done)
+        return kParseStatusNormal;
+
+    if (TsPropertySkipClass(sp, kCharClassLeftBracket) &&
+        parseindex(sp, kTsParseErrorPropertyIndex, kTsParseErrorPropertyIndex) != kParseStatusNormal)
+        return kParseStatusError;
+    return parseobject(sp, p_the, p_at_word);
+}
+
+// word := property-keyword | "marked", with "folder" after the folder
+// words (engine, temporary, documents, desktop, home)
+Parse_status TsProperty::parseword(TsScriptPoint &sp, const LT *p_row)
+{
+    if (p_row->type == kTokenTypeClass && p_row->code == kChunkTermMarked)
         m_which = kTsPropertyMark;
-    else if (t_row->type != kTokenTypeProperty)
+    else if (p_row->type != kTokenTypeProperty)
         return TsPropertyFail(sp, kTsParseErrorPropertyNotProperty);
     else
-        m_which = t_row->code;
+        m_which = p_row->code;
 
-    // 5. The folder forms need the word "folder".
     if (m_which == kTsPropertyEngine || m_which == kTsPropertyTemporary || m_which == kTsPropertyDocuments || m_which == kTsPropertyDesktop ||
         m_which == kTsPropertyHome)
     {
+        Char_class t_type;
         if (sp.next(t_type) != kParseStatusNormal)
             return TsPropertyFail(sp, kTsParseErrorPropertyModifierEnd);
         const LT *t_folder = nullptr;
@@ -194,133 +248,160 @@ Parse_status TsProperty::parse(TsScriptPoint &sp, bool p_the)
             t_folder->code != kTsPropertyDefaultFolder)
             return TsPropertyFail(sp, kTsParseErrorPropertyModifierWord);
     }
+    return kParseStatusNormal;
+}
 
-    // 6. The modifiers.
+// modifier := [ "system" | "english" | "working" | "internet" ]
+//             ( date-function | screen-function | "owner" | "name" | "id" )
+// After short, abbreviated, long, internet, english, system and working.
+// The modifiers add 1000 (english, working) or 2000 (system) to the id, and
+// short, abbreviated and long add the id of the property they modify; a
+// function ends the reference ([done]).
+Parse_status TsProperty::parsemodifier(TsScriptPoint &sp, bool &r_done)
+{
     bool t_modified = m_which == kTsPropertyShort || m_which == kTsPropertyAbbreviated || m_which == kTsPropertyLong ||
                       m_which == kTsPropertyInternet || m_which == kTsPropertyEnglish || m_which == kTsPropertySystem ||
                       m_which == kTsPropertyWorking;
-    if (m_which != kTsPropertyMark && t_modified)
-    {
-        if (m_which == kTsPropertySystem)
-            m_which = 2000 + kTsPropertySystem;
-        else if (TsPropertySkipProperty(sp, kTsPropertySystem))
-            m_which += 2000;
-        else if (m_which == kTsPropertyEnglish)
-            m_which = 1000 + kTsPropertyEnglish;
-        else if (TsPropertySkipProperty(sp, kTsPropertyEnglish))
-            m_which += 1000;
-        else if (m_which == kTsPropertyWorking)
-            m_which = 1000 + kTsPropertyWorking;
-        else if (TsPropertySkipProperty(sp, kTsPropertyWorking))
-            m_which += 1000;
-        else if (TsPropertySkipProperty(sp, kTsPropertyInternet))
-            m_which = kTsPropertyInternet;
+    if (m_which == kTsPropertyMark || !t_modified)
+        return kParseStatusNormal;
 
+    if (m_which == kTsPropertySystem)
+        m_which = 2000 + kTsPropertySystem;
+    else if (TsPropertySkipProperty(sp, kTsPropertySystem))
+        m_which += 2000;
+    else if (m_which == kTsPropertyEnglish)
+        m_which = 1000 + kTsPropertyEnglish;
+    else if (TsPropertySkipProperty(sp, kTsPropertyEnglish))
+        m_which += 1000;
+    else if (m_which == kTsPropertyWorking)
+        m_which = 1000 + kTsPropertyWorking;
+    else if (TsPropertySkipProperty(sp, kTsPropertyWorking))
+        m_which += 1000;
+    else if (TsPropertySkipProperty(sp, kTsPropertyInternet))
+        m_which = kTsPropertyInternet;
+
+    Char_class t_type;
+    if (sp.next(t_type) != kParseStatusNormal)
+        return TsPropertyFail(sp, kTsParseErrorPropertyModifierEnd);
+    const LT *t_word = nullptr;
+    if (sp.lookup(factor_table, t_word) != kParseStatusNormal)
+        return TsPropertyFail(sp, kTsParseErrorPropertyModifierWord);
+    if (t_word->type == kTokenTypeFunction)
+        return parsemodifiedfunction(sp, t_word->code, r_done);
+    if (t_word->type != kTokenTypeProperty)
+        return TsPropertyFail(sp, kTsParseErrorPropertyModifierWord);
+    if (t_word->code != kTsPropertyName && t_word->code != kTsPropertyId && t_word->code != kTsPropertyOwner)
+        return TsPropertyFail(sp, kTsParseErrorPropertyModifierProperty);
+    if (m_which >= kTsPropertyShort && m_which <= kTsPropertyLong)
+        m_which += t_word->code;
+    return kParseStatusNormal;
+}
+
+// date-function   := "date" | "dateFormat" | "directories" | "files" | ...
+// screen-function := "screenRect" | "screenRects"   (after "working")
+// The function of [code] after a modifier; "owner" goes on as an object
+// property.
+Parse_status TsProperty::parsemodifiedfunction(TsScriptPoint &sp, uint32_t p_code, bool &r_done)
+{
+    switch (p_code)
+    {
+    case kTsFunctionDate:
+    case kTsFunctionDateFormat:
+    case kTsFunctionDirectories:
+    case kTsFunctionFiles:
+    case kTsFunctionMilliseconds:
+    case kTsFunctionMonthNames:
+    case kTsFunctionSeconds:
+    case kTsFunctionTicks:
+    case kTsFunctionTime:
+    case kTsFunctionWeekDayNames:
+        if (m_which == kTsPropertyInternet && p_code != kTsFunctionDate)
+            return TsPropertyFail(sp, kTsParseErrorArgumentBadExpression);
+        m_function = p_code;
+        r_done = true;
+        return kParseStatusNormal;
+    case kTsFunctionScreenRect:
+    case kTsFunctionScreenRects:
+        if (m_which != 1000 + kTsPropertyWorking)
+            return TsPropertyFail(sp, kTsParseErrorArgumentBadExpression);
+        if (p_code == kTsFunctionScreenRects)
+            m_which = 1000 + kTsPropertyLong;
+        m_function = kTsFunctionScreenRect;
+        r_done = true;
+        return kParseStatusNormal;
+    case kTsFunctionOwner:
+        if (m_which >= kTsPropertyShort && m_which <= kTsPropertyLong)
+            m_which += kTsPropertyOwner;
+        return kParseStatusNormal;
+    default:
+        return TsPropertyFail(sp, kTsParseErrorPropertyFunctionNoModifier);
+    }
+}
+
+// form := [ "(" ")" ]          (a tool property)
+//       | [ "[" index "]" ]    (a keyed global)
+//       | nothing              (a global, or a global-or-object one not
+//                               followed by "of")
+// The property's syntax class decides whether an object may follow; when
+// none may, the reference is complete ([done]).
+Parse_status TsProperty::parseglobalform(TsScriptPoint &sp, bool &r_done)
+{
+    if (m_which == kTsPropertyMark)
+        return kParseStatusNormal;
+    TsPropertySyntaxClass t_class = m_which >= 1000 ? kTsPropertySyntaxObject : TsPropertyGetSyntaxClass(m_which);
+    if (t_class == kTsPropertySyntaxTool)
+    {
+        if (TsPropertySkipClass(sp, kCharClassLeftParen))
+        {
+            r_done = true;
+            if (!TsPropertySkipClass(sp, kCharClassRightParen))
+                return TsPropertyFail(sp, kTsParseErrorArgumentBadEnd);
+            return kParseStatusNormal;
+        }
+        t_class = kTsPropertySyntaxGlobalOrObject;
+    }
+    switch (t_class)
+    {
+    case kTsPropertySyntaxGlobal:
+        r_done = true;
+        return kParseStatusNormal;
+    case kTsPropertySyntaxGlobalKeyed:
+        r_done = true;
+        if (TsPropertySkipClass(sp, kCharClassLeftBracket))
+            return parseindex(sp, kTsParseErrorTooManySubscripts, kTsParseErrorBadSubscriptEnd);
+        return kParseStatusNormal;
+    case kTsPropertySyntaxGlobalOrObject:
+    {
+        Char_class t_type;
         if (sp.next(t_type) != kParseStatusNormal)
-            return TsPropertyFail(sp, kTsParseErrorPropertyModifierEnd);
-        const LT *t_word = nullptr;
-        if (sp.lookup(factor_table, t_word) != kParseStatusNormal)
-            return TsPropertyFail(sp, kTsParseErrorPropertyModifierWord);
-        if (t_word->type == kTokenTypeFunction)
         {
-            switch (t_word->code)
-            {
-            case kTsFunctionDate:
-            case kTsFunctionDateFormat:
-            case kTsFunctionDirectories:
-            case kTsFunctionFiles:
-            case kTsFunctionMilliseconds:
-            case kTsFunctionMonthNames:
-            case kTsFunctionSeconds:
-            case kTsFunctionTicks:
-            case kTsFunctionTime:
-            case kTsFunctionWeekDayNames:
-                if (m_which == kTsPropertyInternet && t_word->code != kTsFunctionDate)
-                    return TsPropertyFail(sp, kTsParseErrorArgumentBadExpression);
-                m_function = t_word->code;
-                return kParseStatusNormal;
-            case kTsFunctionScreenRect:
-            case kTsFunctionScreenRects:
-                if (m_which != 1000 + kTsPropertyWorking)
-                    return TsPropertyFail(sp, kTsParseErrorArgumentBadExpression);
-                if (t_word->code == kTsFunctionScreenRects)
-                    m_which = 1000 + kTsPropertyLong;
-                m_function = kTsFunctionScreenRect;
-                return kParseStatusNormal;
-            case kTsFunctionOwner:
-                if (m_which >= kTsPropertyShort && m_which <= kTsPropertyLong)
-                    m_which += kTsPropertyOwner;
-                break;
-            default:
-                return TsPropertyFail(sp, kTsParseErrorPropertyFunctionNoModifier);
-            }
-        }
-        else if (t_word->type == kTokenTypeProperty)
-        {
-            if (t_word->code != kTsPropertyName && t_word->code != kTsPropertyId && t_word->code != kTsPropertyOwner)
-                return TsPropertyFail(sp, kTsParseErrorPropertyModifierProperty);
-            if (m_which >= kTsPropertyShort && m_which <= kTsPropertyLong)
-                m_which += t_word->code;
-        }
-        else
-            return TsPropertyFail(sp, kTsParseErrorPropertyModifierWord);
-    }
-
-    // 7. The syntax class decides whether an object may follow.
-    if (m_which != kTsPropertyMark)
-    {
-        TsPropertySyntaxClass t_class = m_which >= 1000 ? kTsPropertySyntaxObject : TsPropertyGetSyntaxClass(m_which);
-        if (t_class == kTsPropertySyntaxTool)
-        {
-            if (TsPropertySkipClass(sp, kCharClassLeftParen))
-            {
-                if (!TsPropertySkipClass(sp, kCharClassRightParen))
-                    return TsPropertyFail(sp, kTsParseErrorArgumentBadEnd);
-                return kParseStatusNormal;
-            }
-            t_class = kTsPropertySyntaxGlobalOrObject;
-        }
-        switch (t_class)
-        {
-        case kTsPropertySyntaxGlobal:
+            r_done = true;
             return kParseStatusNormal;
-        case kTsPropertySyntaxGlobalKeyed:
-            if (TsPropertySkipClass(sp, kCharClassLeftBracket))
-                return parseindex(sp, kTsParseErrorTooManySubscripts, kTsParseErrorBadSubscriptEnd);
-            return kParseStatusNormal;
-        case kTsPropertySyntaxGlobalOrObject:
-        {
-            if (sp.next(t_type) != kParseStatusNormal)
-                return kParseStatusNormal;
-            const LT *t_of = nullptr;
-            bool t_is_of = sp.lookup(factor_table, t_of) == kParseStatusNormal && t_of->type == kTokenTypeOf;
-            if (m_which < kPropFirstObjectOnly && !t_is_of)
-            {
-                sp.backup();
-                return kParseStatusNormal;
-            }
-            sp.backup();
-            break;
         }
-        default:
-            break;
-        }
+        const LT *t_of = nullptr;
+        bool t_is_of = sp.lookup(factor_table, t_of) == kParseStatusNormal && t_of->type == kTokenTypeOf;
+        sp.backup();
+        r_done = m_which < kPropFirstObjectOnly && !t_is_of;
+        return kParseStatusNormal;
     }
+    default:
+        return kParseStatusNormal;
+    }
+}
 
-    // 8. An index.
-    if (TsPropertySkipClass(sp, kCharClassLeftBracket) &&
-        parseindex(sp, kTsParseErrorPropertyIndex, kTsParseErrorPropertyIndex) != kParseStatusNormal)
-        return kParseStatusError;
-
-    // 9. "(" or "of"; "of" may be left out after "the".
+// object := ( "(" | "of" ) ( count | target ) [ ")" ]
+//         | bare-word
+// "of" may be left out after "the". Without "the", "(" or "of" the word is
+// its own text, an unquoted literal, read again from [at_word].
+Parse_status TsProperty::parseobject(TsScriptPoint &sp, bool p_the, const TsScriptPoint &p_at_word)
+{
     bool t_paren = TsPropertySkipClass(sp, kCharClassLeftParen);
     bool t_of = !t_paren && sp.skip_token(factor_table, kTokenTypeOf) == kParseStatusNormal;
     if (!t_paren && !t_of && !p_the)
     {
-        // 14. A bare property word is its own text, as an unquoted literal.
         delete m_index;
         m_index = nullptr;
-        sp = t_at_word;
+        sp = p_at_word;
         TsVarref *t_varref = nullptr;
         if (TsScriptPointFindUqlVar(sp, sp.gettoken_nameref(), t_varref) != kParseStatusNormal)
             return TsPropertyFail(sp, kTsParseErrorPropertyUnquotedLiteral);
@@ -328,34 +409,14 @@ Parse_status TsProperty::parse(TsScriptPoint &sp, bool p_the)
         return kParseStatusNormal;
     }
 
-    // 10-13. The object or chunk, or a count.
     TsScriptPoint t_before_target(sp);
+    Char_class t_type;
     if (sp.next(t_type) != kParseStatusNormal)
         return TsPropertyFail(sp, kTsParseErrorPropertyOfEnd);
     uint32_t t_plural = 0;
-    if (m_which == kTsPropertyNumber && t_type == kCharClassIdentifier)
-    {
-        const LT *t_word = nullptr;
-        if (sp.lookup(factor_table, t_word) == kParseStatusNormal)
-        {
-            if (t_word->type == kTokenTypeClass)
-                t_plural = t_word->code;
-            else if (t_word->type == kTokenTypeChunk && (t_word->code == kTsCountCard || t_word->code == kTsCountBackground))
-            {
-                // "card buttons", "background fields": a qualified plural.
-                Char_class t_next_type;
-                const LT *t_next = nullptr;
-                if (sp.next(t_next_type) != kParseStatusNormal)
-                    return TsPropertyFail(sp, kTsParseErrorPropertyOfEnd);
-                if (t_next_type == kCharClassIdentifier && sp.lookup(factor_table, t_next) == kParseStatusNormal &&
-                    t_next->type == kTokenTypeClass && t_next->code >= kTsCountFirstControl)
-                {
-                    m_qualifier = t_word->code;
-                    t_plural = t_next->code;
-                }
-            }
-        }
-    }
+    if (m_which == kTsPropertyNumber && t_type == kCharClassIdentifier &&
+        parseplural(sp, t_plural) != kParseStatusNormal)
+        return kParseStatusError;
     if (t_plural != 0)
     {
         if (parsecount(sp, t_plural) != kParseStatusNormal)
@@ -372,6 +433,34 @@ Parse_status TsProperty::parse(TsScriptPoint &sp, bool p_the)
     return kParseStatusNormal;
 }
 
+// plural := class-word | ( "card" | "background" ) control-class-word
+// The word just read after "number of", when it is a plural, into
+// [plural] (0 when it is not: it is then a target).
+Parse_status TsProperty::parseplural(TsScriptPoint &sp, uint32_t &r_plural)
+{
+    const LT *t_word = nullptr;
+    if (sp.lookup(factor_table, t_word) != kParseStatusNormal)
+        return kParseStatusNormal;
+    if (t_word->type == kTokenTypeClass)
+        r_plural = t_word->code;
+    else if (t_word->type == kTokenTypeChunk && (t_word->code == kTsCountCard || t_word->code == kTsCountBackground))
+    {
+        // "card buttons", "background fields": a qualified plural.
+        Char_class t_next_type;
+        const LT *t_next = nullptr;
+        if (sp.next(t_next_type) != kParseStatusNormal)
+            return TsPropertyFail(sp, kTsParseErrorPropertyOfEnd);
+        if (t_next_type == kCharClassIdentifier && sp.lookup(factor_table, t_next) == kParseStatusNormal &&
+            t_next->type == kTokenTypeClass && t_next->code >= kTsCountFirstControl)
+        {
+            m_qualifier = t_word->code;
+            r_plural = t_next->code;
+        }
+    }
+    return kParseStatusNormal;
+}
+
+// count := plural [ ( "of" | "in" ) target ]
 Parse_status TsProperty::parsecount(TsScriptPoint &sp, uint32_t p_plural)
 {
     m_counted = p_plural;
@@ -419,6 +508,7 @@ Parse_status TsProperty::parsecount(TsScriptPoint &sp, uint32_t p_plural)
     return kParseStatusNormal;
 }
 
+// target := chunk   (the object or the value a property is of)
 Parse_status TsProperty::parsetarget(TsScriptPoint &sp)
 {
     m_target = TsScriptNewChunk(false);

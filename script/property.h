@@ -58,6 +58,15 @@ public:
     uint32_t getwhich() const { return m_which; }
 
 private:
+    // The rules of the reference's grammar (property.cpp gives it whole).
+    Parse_status parsenamed(TsScriptPoint &sp, Char_class p_type, bool p_the);
+    Parse_status parsekeyword(TsScriptPoint &sp, const LT *p_row, bool p_the, const TsScriptPoint &p_at_word);
+    Parse_status parseword(TsScriptPoint &sp, const LT *p_row);
+    Parse_status parsemodifier(TsScriptPoint &sp, bool &r_done);
+    Parse_status parsemodifiedfunction(TsScriptPoint &sp, uint32_t p_code, bool &r_done);
+    Parse_status parseglobalform(TsScriptPoint &sp, bool &r_done);
+    Parse_status parseobject(TsScriptPoint &sp, bool p_the, const TsScriptPoint &p_at_word);
+    Parse_status parseplural(TsScriptPoint &sp, uint32_t &r_plural);
     Parse_status parsetarget(TsScriptPoint &sp);
     // The count form after "number of": the plural (with "card" or
     // "background" before it) and what it counts in.

@@ -43,5 +43,8 @@ inline uint64_t TsRunFlagsWord()
 }
 constexpr uint64_t kTsRunFlagsDebuggerMask = 0x00000000FFFF00FFull;
 constexpr uint64_t kTsRunFlagsDebuggerOrWatchMask = 0x0000FFFFFFFF00FFull;
+// The debugger or an exit to top: what a statement list looks at between
+// two statements, in one test.
+constexpr uint64_t kTsRunFlagsDebuggerOrExitMask = 0x00000000FFFFFFFFull;
 
 #endif

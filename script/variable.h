@@ -224,6 +224,19 @@ public:
         m_value.type = kTsExecValueTypeDouble;
         return true;
     }
+    // Whether a store is carried elsewhere: the environment or the message
+    // box. (A variable is made so or not, and stays so.)
+    bool ismirrored() const { return (m_flags & (kTsVariableFlagEnvironment | kTsVariableFlagMessageBox)) != 0; }
+    // setdoubleplainly for a variable that holds an unboxed number and is
+    // not mirrored: the number replaced, when nothing watches variables;
+    // false, with nothing done, otherwise.
+    bool replacedoubleunwatched(double p_number)
+    {
+        if (Tsnwatchedvars != 0)
+            return false;
+        m_value.double_value = p_number;
+        return true;
+    }
     // Appends (after) or prepends (before) [p_value]: as data when it is data
     // and the target can hold data, otherwise as text.
     bool modify(TsExecContext &ctxt, TsValueRef p_value, const TsArrayKey *p_path, uindex_t p_count, TsVariableSettingStyle p_style);

@@ -137,6 +137,15 @@ public:
     // answers the same variable all through one run of the handler (a run
     // nested in it installs its own locals and puts these back).
     bool isplainlocal() const { return isplain() && m_handler != nullptr; }
+    // plainvar of a reference that isplainlocal.
+    TsVariable *plainlocalvar() const
+    {
+        return m_handler->getvar(getlocalindex(), false);
+    }
+    // The handler and the index of a reference that isplainlocal (fixed
+    // when it is made): that handler's getvar of the index is plainlocalvar.
+    TsHandler *getlocalhandler() const { return m_handler; }
+    uint16_t getlocalindex() const { return static_cast<uint16_t>(m_flags & kTsVarrefIndexMask); }
     TsVarref *getrootvarref() override { return this; }
     // Whether [p_other] names the same root variable.
     bool rootmatches(TsVarref *p_other) const;

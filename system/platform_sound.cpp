@@ -358,6 +358,7 @@ void TsPlatformSetGlobalVolume(double p_volume)
     PulseCVolume t_channels = {};
     // Two channels; the server maps the volume onto the sink's own.
     s_pulse.cvolume_set(&t_channels, 2, uint32_t(std::lround(t_volume * kPulseVolumeNorm)));
+    // The volume is set as far as the sound server takes it; the setter reports nothing.
     (void)t_connection.Finish(s_pulse.context_set_sink_volume_by_name(t_connection.context(), "@DEFAULT_SINK@",
                                                                       &t_channels, nullptr, nullptr));
     (void)t_connection.Finish(s_pulse.context_set_sink_mute_by_name(t_connection.context(), "@DEFAULT_SINK@",

@@ -27,6 +27,16 @@ static std::atomic<int> s_ending_signal(0);
 static std::atomic<bool> s_domain_error_pending(false);
 static std::atomic<uint32_t> s_user1_count(0);
 static std::atomic<uint32_t> s_user2_count(0);
+// The counter TsSignalsSetPromptCounter gave, or null.
+static std::atomic<std::atomic<uint32_t> *> s_prompt_counter(nullptr);
+
+// Makes the counter of loop passes reach its period at once.
+static void TsSignalPromptCounter()
+{
+    std::atomic<uint32_t> *t_counter = s_prompt_counter.load(std::memory_order_relaxed);
+    if (t_counter != nullptr)
+        t_counter->store(UINT32_MAX / 2, std::memory_order_relaxed);
+}
 
 // "<engine path> exiting on signal ", made before any fault can happen, since
 // nothing may be allocated or converted in signal context.
@@ -112,6 +122,7 @@ static void TsSignalHandle(int p_signal, siginfo_t *p_info, void *p_context)
         s_ending_signal.store(SIGINT);
         s_interrupt_pending.store(true);
         Tssigtermpending.store(true);
+        TsSignalPromptCounter();
         break;
 
     case SIGHUP:
@@ -157,6 +168,7 @@ static void TsSignalHandle(int p_signal, siginfo_t *p_info, void *p_context)
         s_ending_signal.store(SIGTERM);
         s_terminate_pending.store(true);
         Tssigtermpending.store(true);
+        TsSignalPromptCounter();
         break;
 
     case SIGCHLD:
@@ -311,6 +323,11 @@ bool TsSignalsRunIsEnding()
 int TsSignalsGetEndingSignal()
 {
     return s_ending_signal.load();
+}
+
+void TsSignalsSetPromptCounter(std::atomic<uint32_t> *p_counter)
+{
+    s_prompt_counter.store(p_counter, std::memory_order_relaxed);
 }
 
 void TsSignalsResetEnding()

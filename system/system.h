@@ -550,6 +550,12 @@ inline bool TsSignalsTerminationPending()
 {
     return Tssigtermpending.load(std::memory_order_relaxed);
 }
+// Main thread, at start-up: [p_counter] (or null for none) is set to half
+// its range by the SIGTERM and SIGINT handlers beside Tssigtermpending, so
+// that a counter of loop passes that the running script compares against a
+// period (script/control.h) reaches it at the next pass and the request is
+// looked at then. The script floor sets it; nothing else writes through it.
+void TsSignalsSetPromptCounter(std::atomic<uint32_t> *p_counter);
 // Any thread: true from the moment a SIGTERM or an interrupt without a user
 // interface arrives until the process ends (false again when the scripts
 // refuse a SIGTERM's shut-down request). Long operations (extracting,

@@ -53,7 +53,7 @@ void TsField::copytext()
     TsParagraph *t_paragraphs = cloneselection();
     if (t_paragraphs == nullptr)
         return;
-    (void)FieldStoreStyles(this, t_paragraphs);
+    (void)FieldStoreStyles(this, t_paragraphs); // copying reports nothing: a clipboard that refuses keeps what it held
     TsFieldFreeParagraphList(t_paragraphs);
 }
 
@@ -71,7 +71,7 @@ void TsField::copytextindex(uint32_t p_part, int32_t p_start, int32_t p_end)
     TsParagraph *t_paragraphs = clonetext(p_start, p_end);
     if (t_paragraphs == nullptr)
         return;
-    (void)FieldStoreStyles(this, t_paragraphs);
+    (void)FieldStoreStyles(this, t_paragraphs); // copying reports nothing: a clipboard that refuses keeps what it held
     TsFieldFreeParagraphList(t_paragraphs);
 }
 
@@ -112,6 +112,7 @@ void DeleteWithRecord(TsField *p_field, int32_t p_start, int32_t p_end, Undo_typ
     t_record.ud.field[TsField::kUndoIndex] = uint32_t(p_start);
     t_record.paragraphs = p_end > p_start ? p_field->clonetext(p_start, p_end) : nullptr;
     Tsundos->freestate();
+    // An open field's own text always resolves, so this cannot fail.
     if (p_end > p_start)
         (void)p_field->settextindex(0, p_start, p_end, kTsEmptyString, true);
     Tsundos->savestate(p_field, t_record);
@@ -135,7 +136,7 @@ void TsField::cuttextindex(uint32_t p_part, int32_t p_start, int32_t p_end)
     unselect(false, true);
     // The deletion can be undone: the record holds the text that went.
     DeleteWithRecord(this, p_start, p_end, kTsUndoTyping);
-    (void)seltext(p_start, p_start, Tsactivefield == this, true);
+    (void)seltext(p_start, p_start, Tsactivefield == this, true); // seltext always answers true
     setstate(true, kTsFieldStateChangedSinceFocus);
     TsRedrawUnlockScreen();
     textchanged();
@@ -156,7 +157,7 @@ static void InsertListAt(TsField *p_field, TsParagraph *p_list, int32_t p_index,
     } while (t_pg != p_list);
     p_field->setparagraphs(p_list, 0, p_index, std::max(p_end, p_index));
     int32_t t_caret = int32_t(std::min<int64_t>(int64_t(p_index) + t_count, INT32_MAX));
-    (void)p_field->seltext(t_caret, t_caret, Tsactivefield == p_field, true);
+    (void)p_field->seltext(t_caret, t_caret, Tsactivefield == p_field, true); // seltext always answers true
     p_field->setstate(true, kTsFieldStateChangedSinceFocus);
 }
 

@@ -45,7 +45,7 @@ void SelectRecorded(TsField *p_field, Undo_type p_kind, int32_t p_from)
         return;
     int32_t t_start = p_from >= 0 ? p_from : int32_t(t_record->ud.field[TsField::kUndoIndex]);
     int32_t t_count = int32_t(t_record->ud.field[TsField::kUndoCount]);
-    (void)p_field->seltext(t_start, t_start + t_count, false, true);
+    (void)p_field->seltext(t_start, t_start + t_count, false, true); // seltext always answers true
 }
 
 } // namespace
@@ -114,7 +114,7 @@ void TsFieldDropText(TsField *p_field, TsField *p_source, int32_t p_drop, int32_
                 }
                 else
                 {
-                    (void)self->seltext(p_drop, p_drop, true, false);
+                    (void)self->seltext(p_drop, p_drop, true, false); // seltext always answers true
                     self->pastetext(t_paragraphs, true);
                     SelectRecorded(self, kTsUndoChangeText, p_drop);
                 }
@@ -146,7 +146,7 @@ void TsFieldDropText(TsField *p_field, TsField *p_source, int32_t p_drop, int32_
     TsRedrawLockScreen();
     if (t_paragraphs != nullptr)
     {
-        (void)self->seltext(p_drop, p_drop, true, false);
+        (void)self->seltext(p_drop, p_drop, true, false); // seltext always answers true
         self->pastetext(t_paragraphs, true);
         SelectRecorded(self, kTsUndoChangeText, p_drop);
     }
@@ -213,6 +213,7 @@ void DeleteDraggedText(TsObject *p_source, int32_t p_start, int32_t p_end)
     if (t_field == nullptr || p_end <= p_start)
         return;
     TsRedrawLockScreen();
+    // The drag's source is open, and an open field's own text always resolves.
     (void)t_field->deletetext(p_start, p_end);
     TsRedrawUnlockScreen();
     if (Tsactivefield != nullptr)

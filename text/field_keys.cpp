@@ -560,10 +560,14 @@ void TsField::typetext(TsStringRef p_text)
             TsStringRef t_char = nullptr;
             if (!TsStringCopySubstring(p_text, TsRangeMake(i, 1), t_char))
                 break;
-            if (!Handled(message_with_valueref_args(TsM_key_down, t_char)))
-                (void)TsStringAppend(t_kept, t_char);
+            bool t_kept_it =
+                Handled(message_with_valueref_args(TsM_key_down, t_char)) || TsStringAppend(t_kept, t_char);
             message_with_valueref_args(TsM_key_up, t_char);
             TsValueRelease(t_char);
+            // Without memory to keep a character the rest go untyped too, as
+            // when one cannot be copied: no character is left out between.
+            if (!t_kept_it)
+                break;
         }
     }
     else

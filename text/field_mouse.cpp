@@ -899,7 +899,7 @@ bool TsField::mup(uint16_t p_which, bool p_release)
     // pasteboard's text into an editable field.
     if (p_which == 2 && !t_locked && t_tool == T_BROWSE)
     {
-        (void)TsFieldPasteSelection(this);
+        (void)TsFieldPasteSelection(this); // false when the selection holds no text: nothing to paste
         return true;
     }
     if (p_which != 1)

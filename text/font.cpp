@@ -510,9 +510,19 @@ static void TsFontContextDrawText(TsGContextRef p_context, float p_x, int16_t p_
     TsFontDrawTextSubstring(p_context, p_x, p_y, p_text, p_range, p_font, p_rtl, p_break);
 }
 
+static bool TsFontContextPlatformFont(TsFont *p_font, TsGPlatformFontRef &r_font, float &r_size)
+{
+    if (p_font == nullptr || p_font->fontstruct == nullptr || p_font->fontstruct->font == nullptr)
+        return false;
+    r_font = static_cast<TsGPlatformFontRef>(p_font->fontstruct->font);
+    r_size = float(p_font->fontstruct->size);
+    return true;
+}
+
 void TsFontInstallContextHooks()
 {
     Tscontextmeasuretexthook = TsFontContextMeasureText;
     Tscontextfontmetricshook = TsFontContextMetrics;
     Tscontextdrawtexthook = TsFontContextDrawText;
+    Tscontextplatformfonthook = TsFontContextPlatformFont;
 }

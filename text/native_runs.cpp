@@ -95,7 +95,7 @@ codepoint_t CharacterAt(const uint16_t *p_units, uint32_t p_count, uint32_t p_at
 uint32_t ClusterAt(const uint16_t *p_units, uint32_t p_count, uint32_t p_at)
 {
     uint32_t t_units = 0;
-    (void)CharacterAt(p_units, p_count, p_at, t_units);
+    (void)CharacterAt(p_units, p_count, p_at, t_units); // only the character's length is wanted
     uint32_t t_end = p_at + t_units;
     while (t_end < p_count)
     {

@@ -6,6 +6,7 @@
 
 #include "text/text_exchange.h"
 
+#include "foundation/foundation-growable.h"
 #include "objects/object.h"
 #include "text/paragraph.h"
 
@@ -21,51 +22,31 @@ constexpr uint32_t kMaxListLevel = 8;
 // field, a metadata field or a background group, in that order.
 constexpr uint32_t kLevelCount = 4;
 
-template <typename T> struct Table
+// A table of the fonts, colours or lists a document uses, each once, kept
+// under 2 GB as the reader's arrays are; false from an addition that could
+// not be stored.
+template <typename T> struct Table : TsGrowableArray<T>
 {
-    T *items = nullptr;
-    uint32_t count = 0;
-    uint32_t capacity = 0;
-
-    bool Grow()
-    {
-        uint64_t t_capacity = capacity == 0 ? 16 : uint64_t(capacity) * 2;
-        if (t_capacity * sizeof(T) > 0x7FFFFFF0u)
-            return false;
-        void *t_block = items;
-        if (!TsMemoryReallocate(t_block, size_t(t_capacity * sizeof(T)), t_block))
-            return false;
-        items = static_cast<T *>(t_block);
-        capacity = uint32_t(t_capacity);
-        return true;
-    }
-    // Appends a value not yet in the table; a table that cannot grow keeps
-    // its old contents.
-    void Add(const T &p_value)
-    {
-        for (uint32_t i = 0; i < count; i++)
-            if (items[i] == p_value)
-                return;
-        Append(p_value);
-    }
-    void Append(const T &p_value)
-    {
-        if (count == capacity && !Grow())
-            return;
-        items[count++] = p_value;
-    }
+    Table() : TsGrowableArray<T>(0x7FFFFFF0u / sizeof(T)) {}
+    uint32_t count() const { return uint32_t(this->Count()); }
+    // Appends [p_value] unless the table holds it already.
+    [[nodiscard]] bool Add(const T &p_value) { return Find(p_value) != kAbsent || this->Push(p_value); }
+    [[nodiscard]] bool Append(const T &p_value) { return this->Push(p_value); }
+    // The position of [p_value]; 0 when it is absent.
     uint32_t Index(const T &p_value) const
     {
-        for (uint32_t i = 0; i < count; i++)
-            if (items[i] == p_value)
-                return i;
-        return 0;
+        uint32_t t_index = Find(p_value);
+        return t_index != kAbsent ? t_index : 0;
     }
-    void Free()
+
+private:
+    static constexpr uint32_t kAbsent = UINT32_MAX;
+    uint32_t Find(const T &p_value) const
     {
-        TsMemoryDeallocate(items);
-        items = nullptr;
-        count = capacity = 0;
+        for (uint32_t i = 0; i < count(); i++)
+            if ((*this)[i] == p_value)
+                return i;
+        return kAbsent;
     }
 };
 
@@ -330,18 +311,18 @@ bool BuildTables(void *p_context, TsFieldExportEventType p_event, const TsFieldE
     {
         const TsFieldCharacterStyle &c = p_data.character_style;
         if (c.text_font != nullptr)
-            x.fonts.Add(c.text_font);
-        x.colors.Add(RGB(c.text_color));
+            x.failed |= !x.fonts.Add(c.text_font);
+        x.failed |= !x.colors.Add(RGB(c.text_color));
         if ((c.flags & kTsFieldCharacterStyleHasBackgroundColor) != 0)
-            x.colors.Add(RGB(c.background_color));
+            x.failed |= !x.colors.Add(RGB(c.background_color));
         return true;
     }
     if (p_event != kTsFieldExportEventParagraphBegin)
         return true;
     const TsFieldParagraphStyle &s = p_data.paragraph_style;
-    x.colors.Add(RGB(s.border_color));
+    x.failed |= !x.colors.Add(RGB(s.border_color));
     if ((s.flags & kTsFieldParagraphStyleHasBackgroundColor) != 0)
-        x.colors.Add(RGB(s.background_color));
+        x.failed |= !x.colors.Add(RGB(s.background_color));
     uint32_t t_level;
     uint32_t L = ParagraphListStyle(p_data, t_level);
     uint32_t &c = x.combination;
@@ -349,7 +330,7 @@ bool BuildTables(void *p_context, TsFieldExportEventType p_event, const TsFieldE
     {
         if (c != 0)
         {
-            x.lists.Append(c);
+            x.failed |= !x.lists.Append(c);
             c = 0;
         }
     }
@@ -359,11 +340,11 @@ bool BuildTables(void *p_context, TsFieldExportEventType p_event, const TsFieldE
             c = CombinationSet((c & ~0xFu) | (t_level + 1), t_level, L - 1);
         else if (CombinationStyle(c, t_level) != L - 1)
         {
-            x.lists.Append(c);
+            x.failed |= !x.lists.Append(c);
             c = CombinationSet(t_level + 1, t_level, L - 1);
         }
     }
-    x.paragraph_lists.Append(L != 0 ? x.lists.count + 1 : 0);
+    x.failed |= !x.paragraph_lists.Append(L != 0 ? x.lists.count() + 1 : 0);
     return true;
 }
 
@@ -397,9 +378,9 @@ void EmitListTables(RtfExport &x)
     // lower roman, upper roman.
     static const int32_t s_number_formats[5] = {0, 4, 3, 2, 1};
     Append(x, "{\\*\\listtable");
-    for (uint32_t n = 1; n <= x.lists.count; n++)
+    for (uint32_t n = 1; n <= x.lists.count(); n++)
     {
-        uint32_t c = x.lists.items[n - 1];
+        uint32_t c = x.lists[n - 1];
         Append(x, "{\\list\n");
         for (uint32_t k = 0; k < CombinationLevels(c) && k <= kMaxListLevel; k++)
         {
@@ -425,7 +406,7 @@ void EmitListTables(RtfExport &x)
     }
     Append(x, "}\n");
     Append(x, "{\\*\\listoverridetable");
-    for (uint32_t n = 1; n <= x.lists.count; n++)
+    for (uint32_t n = 1; n <= x.lists.count(); n++)
     {
         char t_text[96];
         snprintf(t_text, sizeof(t_text), "{\\listoverride\\listid%u\\listoverridecount0\\ls%u}\n", n, n);
@@ -437,23 +418,23 @@ void EmitListTables(RtfExport &x)
 void EmitHeader(RtfExport &x)
 {
     Append(x, "{\\rtf1\\mac ");
-    if (x.fonts.count != 0)
+    if (x.fonts.count() != 0)
     {
         Append(x, "{\\fonttbl");
-        for (uint32_t i = 0; i < x.fonts.count; i++)
+        for (uint32_t i = 0; i < x.fonts.count(); i++)
         {
             AppendFormat(x, "{\\f%d\\fnil \\fcharset77 ", int32_t(i));
-            AppendEscaped(x, TsNameGetString(x.fonts.items[i]));
+            AppendEscaped(x, TsNameGetString(x.fonts[i]));
             Append(x, ";}");
         }
         Append(x, "}\n");
     }
-    if (x.colors.count != 0)
+    if (x.colors.count() != 0)
     {
         Append(x, "{\\colortbl;");
-        for (uint32_t i = 0; i < x.colors.count; i++)
+        for (uint32_t i = 0; i < x.colors.count(); i++)
         {
-            uint32_t t_color = x.colors.items[i];
+            uint32_t t_color = x.colors[i];
             char t_text[64];
             snprintf(t_text, sizeof(t_text), "\\red%u\\green%u\\blue%u;", (t_color >> 16) & 0xFF, (t_color >> 8) & 0xFF,
                      t_color & 0xFF);
@@ -461,7 +442,7 @@ void EmitHeader(RtfExport &x)
         }
         Append(x, "}\n");
     }
-    if (x.lists.count != 0)
+    if (x.lists.count() != 0)
         EmitListTables(x);
 }
 
@@ -511,7 +492,7 @@ void ParagraphBegin(RtfExport &x, const TsFieldExportEventData &p_data)
         AppendFormat(x, "\\li%d ", t_left * 20);
     if (s.right_indent != 0)
         AppendFormat(x, "\\ri%d ", s.right_indent * 20);
-    uint32_t t_list_id = x.paragraph_index < x.paragraph_lists.count ? x.paragraph_lists.items[x.paragraph_index] : 0;
+    uint32_t t_list_id = x.paragraph_index < x.paragraph_lists.count() ? x.paragraph_lists[x.paragraph_index] : 0;
     if (t_list_id != 0)
     {
         AppendFormat(x, "\\tx%d", -t_first * 20);
@@ -645,17 +626,17 @@ bool TsFieldExportRtf(TsParagraph *p_first, int32_t p_start, int32_t p_finish, c
         return false;
     TsFieldExportWalk(0x75, p_first, p_start, p_finish, p_defaults, BuildTables, &x);
     if (x.combination != 0)
-        x.lists.Append(x.combination);
+        x.failed |= !x.lists.Append(x.combination);
     ResetLevels(x);
     TsFieldExportWalk(0x7D, p_first, p_start, p_finish, p_defaults, EmitParagraphs, &x);
     // A range that gives no paragraph still makes a whole document.
     if (x.paragraph_index == 0)
         EmitHeader(x);
     Append(x, "\n}");
-    x.fonts.Free();
-    x.colors.Free();
-    x.lists.Free();
-    x.paragraph_lists.Free();
+    x.fonts.Reset();
+    x.colors.Reset();
+    x.lists.Reset();
+    x.paragraph_lists.Reset();
     if (x.failed)
     {
         TsValueRelease(x.buffer);

@@ -5,6 +5,8 @@
 
 #include "text/rtf_reader.h"
 
+#include "foundation/foundation-growable.h"
+
 #include "script/exec_context.h"
 #include "startup/uidc.h"
 #include "system/system.h"
@@ -191,36 +193,13 @@ bool SameParagraphAttrs(const RtfState &a, const RtfState &b)
            a.paragraph_metadata == b.paragraph_metadata;
 }
 
-// A growable array through the foundation's memory functions.
-template <typename T> struct Array
+// The reader's arrays: the foundation's growable array, each kept under
+// 2 GB so that its bytes fit the text block's lengths.
+template <typename T> struct Array : TsGrowableArray<T>
 {
-    T *items = nullptr;
-    uint32_t count = 0;
-    uint32_t capacity = 0;
-
-    bool Push(const T &p_item)
-    {
-        if (count == capacity)
-        {
-            uint64_t t_capacity = capacity == 0 ? 16 : uint64_t(capacity) * 2;
-            if (t_capacity * sizeof(T) > 0x7FFFFFF0u)
-                return false;
-            void *t_block = items;
-            if (!TsMemoryReallocate(t_block, size_t(t_capacity * sizeof(T)), t_block))
-                return false;
-            items = static_cast<T *>(t_block);
-            capacity = uint32_t(t_capacity);
-        }
-        items[count++] = p_item;
-        return true;
-    }
-    T *Last() { return count != 0 ? &items[count - 1] : nullptr; }
-    void Free()
-    {
-        TsMemoryDeallocate(items);
-        items = nullptr;
-        count = capacity = 0;
-    }
+    Array() : TsGrowableArray<T>(0x7FFFFFF0u / sizeof(T)) {}
+    uint32_t count() const { return uint32_t(this->Count()); }
+    T *LastOrNull() { return this->IsEmpty() ? nullptr : &this->Last(); }
 };
 
 struct FontEntry
@@ -272,20 +251,20 @@ public:
     }
     ~RtfReader()
     {
-        while (m_states.count != 0)
-            StateRelease(m_states.items[--m_states.count]);
-        m_states.Free();
+        for (RtfState &t_state : m_states)
+            StateRelease(t_state);
+        m_states.Reset();
         StateRelease(m_default_state);
-        for (uint32_t i = 0; i < m_fonts.count; i++)
-            TsMemoryDeallocate(m_fonts.items[i].name);
-        m_fonts.Free();
-        m_colors.Free();
-        m_lists.Free();
-        m_overrides.Free();
-        m_pending.Free();
-        m_output.Free();
-        m_font_name.Free();
-        m_instruction.Free();
+        for (uint32_t i = 0; i < m_fonts.count(); i++)
+            TsMemoryDeallocate(m_fonts.Data()[i].name);
+        m_fonts.Reset();
+        m_colors.Reset();
+        m_lists.Reset();
+        m_overrides.Reset();
+        m_pending.Reset();
+        m_output.Reset();
+        m_font_name.Reset();
+        m_instruction.Reset();
         if (m_block_link != nullptr)
             TsValueRelease(m_block_link);
         if (m_block_metadata != nullptr)
@@ -305,11 +284,11 @@ public:
 private:
     // [SECTION] State access
 
-    RtfState *State() { return m_states.count != 0 ? &m_states.items[m_states.count - 1] : nullptr; }
+    RtfState *State() { return m_states.count() != 0 ? &m_states.Data()[m_states.count() - 1] : nullptr; }
     // The state text reads: the top group's, or the defaults before the
     // first group.
-    const RtfState &Current() { return m_states.count != 0 ? m_states.items[m_states.count - 1] : m_default_state; }
-    uint32_t Destination() { return m_states.count != 0 ? State()->destination : kDestDocument; }
+    const RtfState &Current() { return m_states.count() != 0 ? m_states.Data()[m_states.count() - 1] : m_default_state; }
+    uint32_t Destination() { return m_states.count() != 0 ? State()->destination : kDestDocument; }
 
     uint32_t TextEncoding()
     {
@@ -450,15 +429,15 @@ private:
     // Converts the pending bytes into UTF-16 output.
     bool ConvertPending()
     {
-        if (m_pending.count == 0)
+        if (m_pending.count() == 0)
             return true;
         uint32_t t_encoding = m_pending_encoding;
         bool t_ok = true;
         if (t_encoding == kEncodingMacRoman || t_encoding == kEncodingCodePage + 1252 || t_encoding == kEncodingWiden)
         {
-            for (uint32_t i = 0; i < m_pending.count && t_ok; i++)
+            for (uint32_t i = 0; i < m_pending.count() && t_ok; i++)
             {
-                char_t b = char_t(m_pending.items[i]);
+                char_t b = char_t(m_pending.Data()[i]);
                 codepoint_t t_cp = t_encoding == kEncodingMacRoman ? TsUnicodeMapFromNativeSingleton_MacRoman(b)
                                    : t_encoding == kEncodingWiden  ? codepoint_t(b)
                                                                    : TsUnicodeMapFromNativeSingleton_Windows1252(b);
@@ -467,12 +446,12 @@ private:
         }
         else if (t_encoding != kEncodingSymbol)
         {
-            uint64_t t_capacity = uint64_t(m_pending.count) * 4 + 16;
+            uint64_t t_capacity = uint64_t(m_pending.count()) * 4 + 16;
             void *t_block = nullptr;
             if (t_capacity > 0x7FFFFFF0u || !TsMemoryAllocate(size_t(t_capacity), t_block))
                 return false;
             uint32_t t_used = 0;
-            if (TsSystemTextConvertToUnicode(t_encoding, m_pending.items, m_pending.count, t_block,
+            if (TsSystemTextConvertToUnicode(t_encoding, m_pending.Data(), m_pending.count(), t_block,
                                              uint32_t(t_capacity), t_used))
             {
                 const unichar_t *t_units = static_cast<const unichar_t *>(t_block);
@@ -481,14 +460,14 @@ private:
             }
             TsMemoryDeallocate(t_block);
         }
-        m_pending.count = 0;
+        m_pending.Clear();
         return t_ok;
     }
 
     // RTFText::Output: one byte in [p_encoding], or one UTF-16 unit.
     bool Output(uint32_t p_code, uint32_t p_encoding)
     {
-        if (m_pending.count != 0 && p_encoding != m_pending_encoding)
+        if (m_pending.count() != 0 && p_encoding != m_pending_encoding)
             if (!ConvertPending())
                 return false;
         if (p_encoding == kEncodingUTF16 || p_encoding == kEncodingWiden)
@@ -542,14 +521,14 @@ private:
         }
         if (s.list_override == 0)
             return;
-        for (uint32_t i = 0; i < m_overrides.count; i++)
-            if (m_overrides.items[i].override_number == s.list_override)
+        for (uint32_t i = 0; i < m_overrides.count(); i++)
+            if (m_overrides.Data()[i].override_number == s.list_override)
             {
-                int32_t t_id = m_overrides.items[i].list_id;
-                for (uint32_t j = 0; j < m_lists.count; j++)
-                    if (m_lists.items[j].id == t_id)
+                int32_t t_id = m_overrides.Data()[i].list_id;
+                for (uint32_t j = 0; j < m_lists.count(); j++)
+                    if (m_lists.Data()[j].id == t_id)
                     {
-                        uint32_t t_style = m_lists.items[j].styles[s.list_level + 1];
+                        uint32_t t_style = m_lists.Data()[j].styles[s.list_level + 1];
                         if (t_style != 0)
                         {
                             r_paragraph.list_style = t_style;
@@ -607,7 +586,7 @@ private:
                        t_new.text_shift != m_block.text_shift || t_new.link != m_block_link ||
                        t_new.metadata != m_block_metadata;
         }
-        if (m_output.count != 0 && (t_differ || p_force))
+        if (m_output.count() != 0 && (t_differ || p_force))
         {
             if (m_paragraph_pending)
             {
@@ -618,10 +597,10 @@ private:
             t_block.link = m_block_link;
             t_block.metadata = m_block_metadata;
             t_block.string_native = false;
-            t_block.text = m_output.items;
-            t_block.text_length = m_output.count;
+            t_block.text = m_output.Data();
+            t_block.text_length = m_output.count();
             m_converter(m_context, nullptr, &t_block);
-            m_output.count = 0;
+            m_output.Clear();
         }
         if (t_differ)
         {
@@ -664,7 +643,7 @@ private:
 
     bool GroupBegin()
     {
-        RtfState t_state = m_states.count != 0 ? *State() : m_default_state;
+        RtfState t_state = m_states.count() != 0 ? *State() : m_default_state;
         if (!m_states.Push(t_state))
             return false;
         StateRetain(*State());
@@ -673,18 +652,18 @@ private:
 
     TsRtfStatus GroupEnd()
     {
-        if (m_states.count == 0)
+        if (m_states.count() == 0)
             return kTsRtfStatusUnbalancedGroup;
         RtfState &t_closing = *State();
         uint32_t t_destination = t_closing.destination;
-        const RtfState &t_enclosing = m_states.count > 1 ? m_states.items[m_states.count - 2] : m_default_state;
+        const RtfState &t_enclosing = m_states.count() > 1 ? m_states.Data()[m_states.count() - 2] : m_default_state;
         if (!SameParagraphAttrs(t_closing, t_enclosing))
             if (!Flush(true))
                 return kTsRtfStatusNoMemory;
         uint32_t t_legacy_style = m_legacy_style;
         int32_t t_legacy_level = m_legacy_level;
         StateRelease(t_closing);
-        m_states.count--;
+        m_states.Truncate(m_states.Count() - 1);
         RtfState *t_state = State();
         if (t_state != nullptr)
         {
@@ -706,10 +685,10 @@ private:
     // WDLINEMETADATA with one quoted argument.
     void ProcessField()
     {
-        const char *s = m_instruction.items;
-        const char *t_end = s + m_instruction.count;
+        const char *s = m_instruction.Data();
+        const char *t_end = s + m_instruction.count();
         RtfState *t_state = State();
-        m_instruction.count = 0;
+        m_instruction.Clear();
         if (s == nullptr || t_state == nullptr)
             return;
         while (s < t_end && (*s == ' ' || *s == '\t'))
@@ -765,7 +744,7 @@ private:
 
     uint32_t ColorEntry(int32_t p_index)
     {
-        return p_index >= 0 && uint32_t(p_index) < m_colors.count ? m_colors.items[p_index] : kTsTextColorNone;
+        return p_index >= 0 && uint32_t(p_index) < m_colors.count() ? m_colors.Data()[p_index] : kTsTextColorNone;
     }
 
     bool DocumentWord(const Token &t)
@@ -803,7 +782,7 @@ private:
             if (s != nullptr)
             {
                 s->destination = kDestFieldInstruction;
-                m_instruction.count = 0;
+                m_instruction.Clear();
             }
             return true;
         case kWordListtext:
@@ -906,11 +885,11 @@ private:
             {
                 s->font_name = nullptr;
                 s->encoding = kEncodingCodePage + 1252;
-                for (uint32_t i = 0; i < m_fonts.count; i++)
-                    if (m_fonts.items[i].number == n)
+                for (uint32_t i = 0; i < m_fonts.count(); i++)
+                    if (m_fonts.Data()[i].number == n)
                     {
-                        s->font_name = m_fonts.items[i].name;
-                        s->encoding = CharsetToEncoding(m_fonts.items[i].charset);
+                        s->font_name = m_fonts.Data()[i].name;
+                        s->encoding = CharsetToEncoding(m_fonts.Data()[i].charset);
                         break;
                     }
             }
@@ -1005,7 +984,7 @@ private:
 
     ListEntry *CountedLevel(uint32_t &r_level)
     {
-        ListEntry *t_list = m_lists.Last();
+        ListEntry *t_list = m_lists.LastOrNull();
         int32_t t_level = m_list_level_counter;
         r_level = t_level < 1 ? 1 : t_level > int32_t(kListLevels) ? kListLevels : uint32_t(t_level);
         return t_list;
@@ -1021,8 +1000,8 @@ private:
                 if (m_font_open)
                 {
                     char *t_name = nullptr;
-                    if (!TsCStringCloneSubstring(m_font_name.items != nullptr ? m_font_name.items : "",
-                                                 m_font_name.count, t_name))
+                    if (!TsCStringCloneSubstring(m_font_name.Data() != nullptr ? m_font_name.Data() : "",
+                                                 m_font_name.count(), t_name))
                         return false;
                     if (!m_fonts.Push(FontEntry{m_font_number, t_name, m_font_charset}))
                     {
@@ -1031,9 +1010,9 @@ private:
                     }
                     m_font_open = false;
                 }
-                m_font_name.count = 0;
+                m_font_name.Clear();
             }
-            else if (m_font_name.count < kMaxFontNameLength && p_byte != 0)
+            else if (m_font_name.count() < kMaxFontNameLength && p_byte != 0)
                 return m_font_name.Push(char(p_byte));
             return true;
         case kDestColorTable:
@@ -1057,7 +1036,7 @@ private:
                 m_list_text_blank = false;
             return true;
         case kDestFieldInstruction:
-            if (m_instruction.count < kMaxInstructionLength)
+            if (m_instruction.count() < kMaxInstructionLength)
                 return m_instruction.Push(char(p_byte));
             return true;
         default:
@@ -1102,7 +1081,7 @@ private:
             else if (t.word == kWordFldinst)
             {
                 s->destination = kDestFieldInstruction;
-                m_instruction.count = 0;
+                m_instruction.Clear();
             }
             return true;
         case kDestFontTable:
@@ -1120,7 +1099,7 @@ private:
                 m_font_open = true;
                 m_font_number = n;
                 m_font_charset = 0;
-                m_font_name.count = 0;
+                m_font_name.Clear();
             }
             else if (t.word == kWordFcharset && p)
                 m_font_charset = n;
@@ -1149,8 +1128,8 @@ private:
                 m_list_level_counter = 0;
                 return m_lists.Push(t_entry);
             }
-            if (t.word == kWordListid && p && m_lists.Last() != nullptr)
-                m_lists.Last()->id = n;
+            if (t.word == kWordListid && p && m_lists.LastOrNull() != nullptr)
+                m_lists.LastOrNull()->id = n;
             else if (t.word == kWordListlevel)
                 m_list_level_counter++;
             else if (t.word == kWordLevelnfc && p)
@@ -1179,10 +1158,10 @@ private:
         case kDestListOverrideTable:
             if (t.word == kWordListoverride)
                 return m_overrides.Push(OverrideEntry{-1, -1});
-            if (t.word == kWordListid && p && m_overrides.Last() != nullptr)
-                m_overrides.Last()->list_id = n;
-            else if (t.word == kWordLs && p && m_overrides.Last() != nullptr)
-                m_overrides.Last()->override_number = n;
+            if (t.word == kWordListid && p && m_overrides.LastOrNull() != nullptr)
+                m_overrides.LastOrNull()->list_id = n;
+            else if (t.word == kWordLs && p && m_overrides.LastOrNull() != nullptr)
+                m_overrides.LastOrNull()->override_number = n;
             return true;
         case kDestLegacyList:
             switch (t.word)

@@ -16,7 +16,9 @@ encrypt, randomBytes and the like) and which is copied from beside ENGINE
 to beside OUTPUT; and likewise the window system module engine-gtk.so,
 which the engine loads from its own folder when it opens a display, the
 media module engine-gst.so, which it loads when it first plays a sound
-(an engine built without either has none to ship), and the browser helper
+(an engine built without either has none to ship), the PDF printer plug-in
+zotpdfprinter.so, which it loads from its own folder when a script first
+opens printing to a PDF file, and the browser helper
 webextensions/browser-helper.so (WebKit's web-process extension, in a
 folder of its own since WebKit loads every module of the folder it is
 given), where the build has one. When
@@ -49,6 +51,7 @@ SIDE_FILE_MARK = 0x80000020
 SECURITY_LIBRARY = 'zotsecurity.so'
 WINDOW_MODULE = 'engine-gtk.so'
 MEDIA_MODULE = 'engine-gst.so'
+PDF_PRINTER = 'zotpdfprinter.so'
 BROWSER_HELPER = os.path.join('webextensions', 'browser-helper.so')
 
 
@@ -197,7 +200,7 @@ def main(argv, make_stack=None):
     ship_library(engine, output, objcopy)
     # An engine built without windows or without sound has that module
     # not to ship.
-    for module in (WINDOW_MODULE, MEDIA_MODULE):
+    for module in (WINDOW_MODULE, MEDIA_MODULE, PDF_PRINTER):
         if os.path.isfile(os.path.join(os.path.dirname(os.path.abspath(engine)), module)):
             ship_library(engine, output, objcopy, module)
     # Nor one built without WebKitGTK a browser helper.

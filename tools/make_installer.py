@@ -23,7 +23,8 @@ the engine loads from its own folder, stripped), "engine-gtk.so" (the window
 system module the engine loads from its own folder when it opens a display,
 stripped), "engine-gst.so" (the media module it loads when it first plays a
 sound, stripped; none when the engine was built without GStreamer),
-"webextensions/browser-helper.so" (the browser helper, WebKit's web-process
+"zotpdfprinter.so" (the PDF printer plug-in the engine loads from its own
+folder to print to PDF files, stripped), "webextensions/browser-helper.so" (the browser helper, WebKit's web-process
 extension, stripped; where the build has one) and "payload" (the zip archive
 that "_internal payload open" opens when it is given no path: the file named
 "payload" beside the engine). Ship them together.

@@ -79,6 +79,11 @@ struct TsPlatformPlayerModulePlayer
     gint64 frame_duration = GST_SECOND / 30;
     uint32_t video_tracks = 0, audio_tracks = 0, text_tracks = 0;
     std::vector<bool> track_enabled;
+    // The streams were switched while the movie was not playing: the data
+    // already queued of the old ones is flushed when it starts.
+    bool tracks_switched = false;
+    // The movie has video tracks and none is enabled: no frame is kept.
+    bool video_off = false;
 
     TsPlatformPlayerModuleRect rect = {0, 0, 0, 0};
     bool visible = true;
@@ -135,6 +140,12 @@ void TakeSample(Player *p_player, GstSample *p_sample)
     GstClockTime t_time = t_buffer != nullptr ? GST_BUFFER_PTS(t_buffer) : GST_CLOCK_TIME_NONE;
     {
         std::lock_guard<std::mutex> t_guard(p_player->lock);
+        // A frame still on its way when the video was turned off.
+        if (p_player->video_off)
+        {
+            gst_sample_unref(p_sample);
+            return;
+        }
         if (p_player->sample != nullptr)
             gst_sample_unref(p_player->sample);
         p_player->sample = p_sample;
@@ -431,7 +442,17 @@ void ReadStreams(Player *p_player)
     p_player->media_types = (t_video > 0 ? 1u << kTsPlatformPlayerMediaTypeVideo : 0) |
                             (t_audio > 0 ? 1u << kTsPlatformPlayerMediaTypeAudio : 0) |
                             (t_text > 0 ? 1u << kTsPlatformPlayerMediaTypeText : 0);
-    p_player->track_enabled.assign(p_player->video_tracks + p_player->audio_tracks + p_player->text_tracks, true);
+    // playbin plays one stream of each kind, the first to begin with: that
+    // one is the enabled track of its kind.
+    p_player->track_enabled.assign(p_player->video_tracks + p_player->audio_tracks + p_player->text_tracks, false);
+    if (p_player->video_tracks != 0)
+        p_player->track_enabled[0] = true;
+    if (p_player->audio_tracks != 0)
+        p_player->track_enabled[p_player->video_tracks] = true;
+    if (p_player->text_tracks != 0)
+        p_player->track_enabled[p_player->video_tracks + p_player->audio_tracks] = true;
+    p_player->tracks_switched = false;
+    p_player->video_off = false;
 
     // The natural size is the decoded picture's, before scaling, with its
     // pixel aspect ratio applied.
@@ -500,6 +521,8 @@ void Unload(Player *p_player)
     p_player->natural_width = p_player->natural_height = 0;
     p_player->video_tracks = p_player->audio_tracks = p_player->text_tracks = 0;
     p_player->track_enabled.clear();
+    p_player->tracks_switched = false;
+    p_player->video_off = false;
     p_player->last_marker = kNoMarker;
     p_player->decoded = p_player->shown = 0;
     p_player->last_time = GST_CLOCK_TIME_NONE;
@@ -530,7 +553,7 @@ bool Load(Player *p_player, const char *p_uri, const char *p_audio_sink)
     }
     if (t_audio != nullptr)
         g_object_set(p_player->playbin, "audio-sink", t_audio, nullptr);
-    g_object_set(p_player->playbin, "uri", p_uri, "volume", p_player->volume / 100.0, nullptr);
+    g_object_set(p_player->playbin, "uri", p_uri, "volume", p_player->volume / 100.0, "mute", FALSE, nullptr);
     // Any old bus message belongs to the movie before.
     GstBus *t_bus = gst_element_get_bus(p_player->playbin);
     if (t_bus != nullptr)
@@ -715,6 +738,17 @@ void Start(Player *p_player, double p_rate)
         p_player->seeking = false;
     }
     gst_element_set_state(p_player->playbin, GST_STATE_PLAYING);
+    bool t_switched;
+    {
+        std::lock_guard<std::mutex> t_guard(p_player->lock);
+        t_switched = p_player->tracks_switched;
+        p_player->tracks_switched = false;
+    }
+    // Streams switched while paused: what was queued of the old ones goes.
+    // (A flushing seek in the paused state with a switched stream would
+    // wait for the stream left behind; playing, it does not.)
+    if (t_switched)
+        Seek(p_player, Position(p_player), p_rate, false);
     p_player->wake.notify_all();
 }
 
@@ -966,11 +1000,96 @@ bool GetTrack(Player *p_player, uint32_t p_index, TsPlatformPlayerModuleTrack *r
     return true;
 }
 
+// playbin's flag that plays subtitles.
+constexpr guint kPlayFlagText = 0x4;
+
+// The streams playbin plays follow the enabled tracks: of each kind the
+// first enabled track's stream. With no sound track enabled the movie is
+// muted, with no video track enabled its frames are dropped (no frame is
+// drawn), with no text track enabled subtitles are off. (Turning playbin's
+// video or audio off while it runs rebuilds its sinks from the streaming
+// threads, which a flushing seek made meanwhile deadlocks with; muting and
+// dropping frames leave the pipeline alone.) Playing, the data queued of
+// the old streams is flushed at once; otherwise when the movie starts.
+void ApplyTracks(Player *p_player)
+{
+    gint t_first[3] = {-1, -1, -1};
+    uint32_t t_have[3];
+    {
+        std::lock_guard<std::mutex> t_guard(p_player->lock);
+        t_have[0] = p_player->video_tracks;
+        t_have[1] = p_player->audio_tracks;
+        t_have[2] = p_player->text_tracks;
+        uint32_t t_base = 0;
+        for (int t_kind = 0; t_kind < 3; t_kind++)
+        {
+            for (uint32_t i = 0; i < t_have[t_kind] && t_first[t_kind] < 0; i++)
+                if (p_player->track_enabled[t_base + i])
+                    t_first[t_kind] = gint(i);
+            t_base += t_have[t_kind];
+        }
+        p_player->video_off = t_have[0] != 0 && t_first[0] < 0;
+        // Without video the frame held goes: nothing is drawn.
+        if (p_player->video_off && p_player->sample != nullptr)
+        {
+            gst_sample_unref(p_player->sample);
+            p_player->sample = nullptr;
+            p_player->sample_number++;
+        }
+    }
+    // (playbin is set outside the lock, which its streaming threads take
+    // while holding playbin's own.)
+    bool t_switched = false;
+    const char *const t_names[3] = {"current-video", "current-audio", "current-text"};
+    for (int t_kind = 0; t_kind < 3; t_kind++)
+    {
+        if (t_first[t_kind] < 0)
+            continue;
+        gint t_current = -1;
+        g_object_get(p_player->playbin, t_names[t_kind], &t_current, nullptr);
+        if (t_current != t_first[t_kind])
+        {
+            g_object_set(p_player->playbin, t_names[t_kind], t_first[t_kind], nullptr);
+            t_switched = true;
+        }
+    }
+    if (t_have[1] != 0)
+        g_object_set(p_player->playbin, "mute", t_first[1] < 0 ? TRUE : FALSE, nullptr);
+    if (t_have[2] != 0)
+    {
+        guint t_flags = 0;
+        g_object_get(p_player->playbin, "flags", &t_flags, nullptr);
+        guint t_new = t_first[2] >= 0 ? (t_flags | kPlayFlagText) : (t_flags & ~kPlayFlagText);
+        if (t_new != t_flags)
+            g_object_set(p_player->playbin, "flags", t_new, nullptr);
+    }
+    if (t_switched)
+    {
+        bool t_playing;
+        double t_rate;
+        {
+            std::lock_guard<std::mutex> t_guard(p_player->lock);
+            t_playing = p_player->playing;
+            t_rate = p_player->rate;
+            if (!t_playing)
+                p_player->tracks_switched = true;
+        }
+        if (t_playing)
+            Seek(p_player, Position(p_player), t_rate, false);
+    }
+    Notify(p_player, kTsPlatformPlayerEventFrameChanged);
+}
+
 void SetTrackEnabled(Player *p_player, uint32_t p_index, bool p_enabled)
 {
-    std::lock_guard<std::mutex> t_guard(p_player->lock);
-    if (p_index < p_player->track_enabled.size())
+    {
+        std::lock_guard<std::mutex> t_guard(p_player->lock);
+        if (p_index >= p_player->track_enabled.size() || !p_player->loaded ||
+            p_player->track_enabled[p_index] == p_enabled)
+            return;
         p_player->track_enabled[p_index] = p_enabled;
+    }
+    ApplyTracks(p_player);
 }
 
 void FrameCounts(Player *p_player, uint64_t *r_decoded, uint64_t *r_shown)

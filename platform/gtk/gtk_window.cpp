@@ -21,6 +21,15 @@ TsGtkWindow *s_windows = nullptr;
 // then does not take the focus again.
 bool s_in_focus_notification = false;
 uint32_t s_next_id = 1;
+// A focus loss not reported yet. A window that takes the focus while the
+// pointer is over it, with no window manager, hears "in", "out" and "in"
+// again at once from X, and one under an open menu hears "out" while the
+// focus stays with it: a loss is reported only when no gain of the same
+// window follows among the events already queued and the server's focus
+// is elsewhere, so that the stack hears neither a suspend nor its field a
+// close it did not have.
+TsGtkWindow *s_unfocus_pending = nullptr;
+guint s_unfocus_source = 0;
 
 class TsGtkWindow : public TsPlatformWindow
 {
@@ -42,6 +51,8 @@ public:
             }
         if (m_settle_source != 0)
             g_source_remove(m_settle_source);
+        if (s_unfocus_pending == this)
+            CancelPendingUnfocus();
         // A modal loop holds a reference, so none is open here.
         if (m_parent != nullptr)
             m_parent->Release();
@@ -579,15 +590,70 @@ private:
         s_in_focus_notification = t_was;
     }
 
+    static void CancelPendingUnfocus()
+    {
+        if (s_unfocus_source != 0)
+            g_source_remove(s_unfocus_source);
+        s_unfocus_source = 0;
+        s_unfocus_pending = nullptr;
+    }
+
+    // Whether the server has the keyboard focus in [window]. A menu of
+    // GTK's grabs the keyboard while it is open, which reports a loss to
+    // the window under it although the focus stays there and comes back
+    // when the menu closes.
+    static bool ServerFocusIsIn(TsGtkWindow *p_window)
+    {
+        GdkWindow *t_own = gtk_widget_get_window(p_window->m_window);
+        if (t_own == nullptr || !GDK_IS_X11_WINDOW(t_own))
+            return false;
+        GdkDisplay *t_display = gdk_window_get_display(t_own);
+        Window t_focus = None;
+        int t_revert = 0;
+        XGetInputFocus(GDK_DISPLAY_XDISPLAY(t_display), &t_focus, &t_revert);
+        if (t_focus == None || t_focus == PointerRoot)
+            return false;
+        GdkWindow *t_window = gdk_x11_window_lookup_for_display(t_display, t_focus);
+        return t_window != nullptr && gdk_window_get_toplevel(t_window) == t_own;
+    }
+
+    // Reports the pending loss now: another window's focus report must
+    // come after it, as the two happened.
+    static void ReportPendingUnfocus()
+    {
+        if (s_unfocus_pending == nullptr)
+            return;
+        TsGtkWindow *t_window = s_unfocus_pending;
+        CancelPendingUnfocus();
+        FocusNotification(t_window, false);
+    }
+
+    static gboolean OnUnfocusDue(gpointer)
+    {
+        TsGtkWindow *t_window = s_unfocus_pending;
+        s_unfocus_source = 0;
+        s_unfocus_pending = nullptr;
+        if (t_window != nullptr && !ServerFocusIsIn(t_window))
+            FocusNotification(t_window, false);
+        return G_SOURCE_REMOVE;
+    }
+
     static gboolean OnFocusIn(GtkWidget *, GdkEventFocus *, TsGtkWindow *p_self)
     {
+        if (s_unfocus_pending == p_self)
+            CancelPendingUnfocus();
+        else
+            ReportPendingUnfocus();
         FocusNotification(p_self, true);
         return FALSE;
     }
 
     static gboolean OnFocusOut(GtkWidget *, GdkEventFocus *, TsGtkWindow *p_self)
     {
-        FocusNotification(p_self, false);
+        ReportPendingUnfocus();
+        // Idle priority: every event already queued is handled first.
+        s_unfocus_pending = p_self;
+        s_unfocus_source = g_idle_add(OnUnfocusDue, nullptr);
         return FALSE;
     }
 

@@ -2,11 +2,20 @@
 // rectangles and hit test at the widths where parts come and go, the
 // volume selector by loudness, the rate's clamp, and the record: its field
 // order, the rate as a fraction of ten, and a temporary clip player that
-// writes nothing.
+// writes nothing. Then the rate and volume pop-ups of a player on a card:
+// where they open, their parts, the loudness and rate the pointer gives,
+// and the presses, drags, releases and keys that set them and close them.
 
 #include "controls/player.h"
+#include "controls/player_popups.h"
 
+#include "objects/card.h"
+#include "objects/input_events.h"
 #include "objects/object_globals.h"
+#include "objects/stack.h"
+#include "objects/stack_list.h"
+#include "script/errors.h"
+#include "script/globals.h"
 #include "objects/stack_file_io.h"
 #include "tests/controls/support.h"
 
@@ -179,3 +188,285 @@ TEST_F(PlayerTest, ATemporaryClipPlayerWritesNoRecord)
     EXPECT_TRUE(Written(t_out).empty());
 }
 } // namespace
+
+namespace
+{
+// A player on the card of a stack whose window is at 100, 200, as Place
+// puts it: its bar 156 wide at 10, 60 on the card.
+class PlayerPopupTest : public PlayerTest
+{
+protected:
+    void SetUp() override
+    {
+        PlayerTest::SetUp();
+        // The messages the pop-ups send find no handler.
+        Tseerror = new TsError;
+        Tsperror = new TsError;
+        m_stack = new TsStack;
+        m_stack->setrect(TsRectangle{100, 200, 300, 200});
+        m_card = new TsCard;
+        m_card->setparent(m_stack);
+        m_card->setrect(TsRectangle{0, 0, 300, 200});
+        m_player = new TsPlayer;
+        m_player->setparent(m_card);
+        Place(*m_player, 156);
+    }
+    void TearDown() override
+    {
+        Tsmousestackptr = nullptr;
+        Tsmodifierstate = 0;
+        // The last player takes the pop-ups with it.
+        delete m_player;
+        m_card->destroy();
+        m_stack->destroy();
+        delete Tseerror;
+        delete Tsperror;
+        PlayerTest::TearDown();
+    }
+    // The pointer at ([p_x], [p_y]) of [p_stack].
+    static void Point(TsStack *p_stack, int32_t p_x, int32_t p_y)
+    {
+        Tsmousestackptr = p_stack;
+        Tsmousex = int16_t(p_x);
+        Tsmousey = int16_t(p_y);
+    }
+    TsStack *m_stack = nullptr;
+    TsCard *m_card = nullptr;
+    TsPlayer *m_player = nullptr;
+};
+} // namespace
+
+TEST_F(PlayerPopupTest, ThePopUpsOpenOnTheScreenBesideTheBar)
+{
+    // The volume pop-up, 26 by 80, starts 107 rows above the content's
+    // bottom (86): 80 rows ending just above the bar; the rate pop-up, 52
+    // by 26, lies over the bar's last 52 pixels. The card's points are the
+    // window's plus 100, 200.
+    TsPlayerVolumePopup *t_volume = TsPlayerGetVolumePopup();
+    TsPlayerRatePopup *t_rate = TsPlayerGetRatePopup();
+    ASSERT_NE(t_volume, nullptr);
+    ASSERT_NE(t_rate, nullptr);
+    EXPECT_EQ(t_volume, TsPlayerGetVolumePopup());
+    t_volume->openpopup(m_player);
+    EXPECT_TRUE(Same(t_volume->getrect(), TsRectangle{110, 179, 26, 80}));
+    EXPECT_TRUE(Same(t_volume->getcontentrect(), TsRectangle{0, 0, 26, 80}));
+    EXPECT_EQ(t_volume->getplayer(), m_player);
+    t_rate->openpopup(m_player);
+    EXPECT_TRUE(Same(t_rate->getrect(), TsRectangle{214, 260, 52, 26}));
+    EXPECT_EQ(t_rate->getgrabbedpart(), -1);
+    // A player's close closes them.
+    m_player->open();
+    m_player->close();
+    EXPECT_EQ(t_volume->getopencount(), 0u);
+    EXPECT_EQ(t_rate->getopencount(), 0u);
+    // With a border the content rectangle is inset by its width.
+    m_player->setflag(true, kTsObjectFlagShowBorder);
+    m_player->setrect(TsRectangle{10, 20, 160, 70});
+    TsExecContext ctxt;
+    m_player->SetBorderWidth(ctxt, 2);
+    m_player->setrect(TsRectangle{10, 20, 160, 70});
+    t_volume->openpopup(m_player);
+    t_rate->openpopup(m_player);
+    EXPECT_TRUE(Same(t_volume->getrect(), TsRectangle{112, 200 + 22 + 66 - 107, 26, 80}));
+    EXPECT_TRUE(Same(t_rate->getrect(), TsRectangle{100 + 12 + 156 - 52, 200 + 22 + 66 - 26, 52, 26}));
+    t_volume->close();
+    t_rate->close();
+}
+
+TEST_F(PlayerPopupTest, TheVolumePopUpsPartsFollowTheLoudness)
+{
+    TsExecContext ctxt;
+    TsPlayerVolumePopup *t_popup = TsPlayerGetVolumePopup();
+    ASSERT_NE(t_popup, nullptr);
+    t_popup->openpopup(m_player);
+    // 26 by 80: the well 10 from each end, 5 wide, 60 long; the selector a
+    // square of 13 at 6 whose top is 57 − 47 × loudness / 100.
+    EXPECT_TRUE(Same(t_popup->partrect(kTsControllerPartVolumeWell), TsRectangle{10, 10, 5, 60}));
+    EXPECT_TRUE(Same(t_popup->partrect(kTsControllerPartVolumeBar), TsRectangle{0, 0, 26, 80}));
+    const struct
+    {
+        uint32_t loudness;
+        int16_t top;
+    } kSelectors[] = {{100, 10}, {50, 34}, {0, 57}};
+    for (const auto &t_case : kSelectors)
+    {
+        SCOPED_TRACE(t_case.loudness);
+        m_player->SetPlayLoudness(ctxt, t_case.loudness);
+        EXPECT_TRUE(Same(t_popup->partrect(kTsControllerPartVolumeSelector), TsRectangle{6, t_case.top, 13, 13}));
+    }
+    m_player->SetPlayLoudness(ctxt, 100);
+    const struct
+    {
+        int32_t x, y;
+        TsControllerPart part;
+    } kHits[] = {{12, 16, kTsControllerPartVolumeSelector}, {12, 40, kTsControllerPartVolumeWell},
+                 {2, 40, kTsControllerPartVolumeBar}, {25, 79, kTsControllerPartVolumeBar},
+                 {26, 40, kTsControllerPartNone}, {12, -1, kTsControllerPartNone}};
+    for (const auto &t_case : kHits)
+    {
+        SCOPED_TRACE(testing::Message() << t_case.x << "," << t_case.y);
+        EXPECT_EQ(t_popup->partat(t_case.x, t_case.y), t_case.part);
+    }
+    // (60 − y + 10) × 100 / 60, kept to 0 .. 100.
+    const struct
+    {
+        int32_t y, loudness;
+    } kLevels[] = {{10, 100}, {70, 0}, {40, 50}, {25, 75}, {0, 100}, {-300, 100}, {79, 0}, {400, 0}};
+    for (const auto &t_case : kLevels)
+    {
+        SCOPED_TRACE(t_case.y);
+        EXPECT_EQ(t_popup->loudnessat(t_case.y), t_case.loudness);
+    }
+    t_popup->close();
+}
+
+TEST_F(PlayerPopupTest, TheRatePopUpsPartsFollowTheRate)
+{
+    TsPlayerRatePopup *t_popup = TsPlayerGetRatePopup();
+    ASSERT_NE(t_popup, nullptr);
+    t_popup->openpopup(m_player);
+    // 52 by 26: the well from 5 to 47, rows 10 to 15; the selector 13
+    // square at row 6, its left (int)(19.5 + 17.75 × rate / 3).
+    EXPECT_TRUE(Same(t_popup->partrect(kTsControllerPartRateWell), TsRectangle{5, 10, 42, 6}));
+    const struct
+    {
+        double rate;
+        int16_t left;
+    } kSelectors[] = {{0, 19}, {1, 25}, {3, 37}, {-3, 1}, {7, 37}};
+    for (const auto &t_case : kSelectors)
+    {
+        SCOPED_TRACE(t_case.rate);
+        m_player->updateplayrate(t_case.rate);
+        EXPECT_TRUE(Same(t_popup->partrect(kTsControllerPartRateSelector), TsRectangle{t_case.left, 6, 13, 13}));
+    }
+    m_player->updateplayrate(0);
+    const struct
+    {
+        int32_t x, y;
+        TsControllerPart part;
+    } kHits[] = {{25, 12, kTsControllerPartRateSelector}, {8, 12, kTsControllerPartRateWell},
+                 {8, 2, kTsControllerPartRateBar}, {51, 25, kTsControllerPartRateBar},
+                 {52, 2, kTsControllerPartNone}};
+    for (const auto &t_case : kHits)
+    {
+        SCOPED_TRACE(testing::Message() << t_case.x << "," << t_case.y);
+        EXPECT_EQ(t_popup->partat(t_case.x, t_case.y), t_case.part);
+    }
+    // (x − 26) × 3 / 21, exactly −3 or 3 beyond the well's ends.
+    const struct
+    {
+        int32_t x;
+        double rate;
+    } kRates[] = {{26, 0.0}, {5, -3.0}, {47, 3.0}, {40, 2.0}, {33, 1.0}, {0, -3.0}, {51, 3.0}, {-400, -3.0}};
+    for (const auto &t_case : kRates)
+    {
+        SCOPED_TRACE(t_case.x);
+        EXPECT_FLOAT_EQ(float(t_popup->rateat(t_case.x)), float(t_case.rate));
+    }
+    t_popup->close();
+}
+
+TEST_F(PlayerPopupTest, TheVolumeButtonOpensAPopUpThatSetsTheLoudness)
+{
+    // A click on the volume button at 10 + 13, 60 + 13 opens the pop-up;
+    // the release of that click leaves it open.
+    Point(m_stack, 23, 73);
+    m_player->mfocus(23, 73);
+    ASSERT_TRUE(m_player->mdown(1));
+    TsPlayerVolumePopup *t_popup = TsPlayerGetVolumePopup();
+    ASSERT_NE(t_popup, nullptr);
+    EXPECT_NE(t_popup->getopencount(), 0u);
+    EXPECT_TRUE(m_player->isvolumepopupopen());
+    EXPECT_TRUE(t_popup->mup(1, false));
+    EXPECT_EQ(m_player->getstate(kTsObjectStatePressed), 0u);
+    EXPECT_NE(t_popup->getopencount(), 0u);
+
+    // A press on the well sets the loudness at once; its release closes the
+    // pop-up, and the volume button no longer shows it open.
+    Point(t_popup, 12, 40);
+    EXPECT_TRUE(t_popup->mdown(1));
+    EXPECT_EQ(m_player->getloudness(), 50);
+    EXPECT_TRUE(t_popup->mup(1, false));
+    EXPECT_EQ(t_popup->getopencount(), 0u);
+    EXPECT_FALSE(m_player->isvolumepopupopen());
+
+    // Dragged, the selector sets the loudness as the pointer goes, beyond
+    // the well's ends 0 and 100; points of the player's stack count too.
+    t_popup->openpopup(m_player);
+    Point(t_popup, 12, 40);
+    m_player->updateloudness(50);
+    Point(t_popup, 12, 36);
+    EXPECT_EQ(t_popup->partat(12, 36), kTsControllerPartVolumeSelector);
+    EXPECT_TRUE(t_popup->mdown(1));
+    EXPECT_EQ(t_popup->getgrabbedpart(), int32_t(kTsControllerPartVolumeSelector));
+    EXPECT_EQ(m_player->getloudness(), 50);
+    Point(t_popup, 12, 150);
+    EXPECT_TRUE(t_popup->mfocus(12, 150));
+    EXPECT_EQ(m_player->getloudness(), 0);
+    // The pop-up's top is row 179 of the screen, row -21 of the card.
+    Point(m_stack, 22, -21 + 25);
+    EXPECT_TRUE(t_popup->mfocus(22, 4));
+    EXPECT_EQ(m_player->getloudness(), 75);
+    Point(t_popup, 12, -50);
+    EXPECT_TRUE(t_popup->mfocus(12, -50));
+    EXPECT_EQ(m_player->getloudness(), 100);
+    EXPECT_TRUE(t_popup->mup(1, false));
+    EXPECT_EQ(t_popup->getgrabbedpart(), 0);
+    EXPECT_EQ(t_popup->getopencount(), 0u);
+    // Moving the pointer after the release changes nothing.
+    EXPECT_TRUE(t_popup->mfocus(12, 60));
+    EXPECT_EQ(m_player->getloudness(), 100);
+}
+
+TEST_F(PlayerPopupTest, EscapeAndAnOutsidePressCloseThePopUps)
+{
+    TsPlayerVolumePopup *t_volume = TsPlayerGetVolumePopup();
+    ASSERT_NE(t_volume, nullptr);
+    t_volume->openpopup(m_player);
+    EXPECT_FALSE(t_volume->kdown(kTsEmptyString, 'a'));
+    EXPECT_NE(t_volume->getopencount(), 0u);
+    EXPECT_TRUE(t_volume->kdown(kTsEmptyString, kTsKeyEscape));
+    EXPECT_EQ(t_volume->getopencount(), 0u);
+    EXPECT_EQ(m_player->getloudness(), 100);
+
+    TsPlayerRatePopup *t_rate = TsPlayerGetRatePopup();
+    ASSERT_NE(t_rate, nullptr);
+    t_rate->openpopup(m_player);
+    // A press outside closes it with the rate as it was.
+    m_player->updateplayrate(1.0);
+    Point(t_rate, 60, 10);
+    EXPECT_TRUE(t_rate->mdown(1));
+    EXPECT_EQ(t_rate->getopencount(), 0u);
+    EXPECT_EQ(m_player->getrate(), 1.0);
+    // The dispatcher's closing of its open menu closes it too.
+    t_rate->openpopup(m_player);
+    t_rate->closemenu(true, true);
+    EXPECT_EQ(t_rate->getopencount(), 0u);
+    // A press inside sets the rate at the pointer, a release closes it.
+    t_rate->openpopup(m_player);
+    Point(t_rate, 47, 3);
+    EXPECT_TRUE(t_rate->mdown(1));
+    EXPECT_EQ(m_player->getrate(), 3.0);
+    EXPECT_TRUE(t_rate->mup(1, false));
+    EXPECT_EQ(t_rate->getopencount(), 0u);
+}
+
+TEST_F(PlayerPopupTest, APlayerThatGoesLetsItsPopUpGo)
+{
+    TsPlayerVolumePopup *t_popup = TsPlayerGetVolumePopup();
+    ASSERT_NE(t_popup, nullptr);
+    // Another player keeps the pop-ups; the one served goes while it is up.
+    TsPlayer *t_other = new TsPlayer;
+    t_other->setparent(m_card);
+    Place(*t_other, 200);
+    t_popup->openpopup(t_other);
+    delete t_other;
+    EXPECT_EQ(t_popup->getopencount(), 0u);
+    EXPECT_EQ(t_popup->getplayer(), nullptr);
+    EXPECT_EQ(TsPlayerGetVolumePopup(), t_popup);
+    // Events reaching it afterwards do nothing.
+    Point(t_popup, 12, 40);
+    EXPECT_TRUE(t_popup->mdown(1));
+    EXPECT_TRUE(t_popup->mup(1, false));
+    EXPECT_EQ(m_player->getloudness(), 100);
+}

@@ -11,7 +11,8 @@ import make_capsule
 
 class MediaProject:
     """A folder [work]/[name] holding a link to [engine], [module] beside it
-    as engine-gst.so unless [with_module] is false, and a main stack: the
+    as engine-gst.so unless [with_module] is false, the PDF printer plug-in
+    as it ships beside the engine, and a main stack: the
     stack file [stack], or one of [cards] cards made by [make_stack] from
     [script]."""
 
@@ -27,6 +28,8 @@ class MediaProject:
             shutil.copy2(engine, self.engine)
         if with_module:
             os.symlink(module, os.path.join(self.folder, 'engine-gst.so'))
+        os.symlink(os.path.join(os.path.dirname(os.path.abspath(engine)), 'zotpdfprinter.so'),
+                   os.path.join(self.folder, 'zotpdfprinter.so'))
         if stack is None:
             with open(os.path.join(self.folder, 'scripts', 'stack.script'), 'w', encoding='utf-8') as out:
                 out.write(script)

@@ -13,7 +13,10 @@ engine's own clock what the scripts see: callbacks at their movie times,
 the time advancing at the play rate, looping and the selection. Bad input
 (missing file, a file that is not media, a truncated movie, a server that
 never answers, wild rates, garbage callbacks, a player deleted while it
-plays, SIGTERM while playing) must give clear results and no crash.
+plays, SIGTERM while playing) must give clear results and no crash. A
+movie with two sound tracks plays into a multifilesink at the clock's pace
+while its enabledTracks change: the tones' frequencies, measured by their
+zero crossings, tell which track was heard.
 """
 import os
 import signal
@@ -53,6 +56,40 @@ def make_tone(path, seconds=1):
     """A 440 Hz tone in a WAVE file."""
     gst('audiotestsrc', 'num-buffers=%d' % (seconds * 10), 'samplesperbuffer=4410', 'freq=440', '!',
         'audio/x-raw,rate=44100,channels=1', '!', 'wavenc', '!', 'filesink', 'location=' + path)
+
+
+def make_two_tone_movie(path, seconds=3):
+    """A Matroska movie of a red picture and two tracks of sound, 440 Hz
+    then 1000 Hz, as 16-bit mono at 22050 Hz."""
+    tones = []
+    for freq in (440, 1000):
+        tones += ['audiotestsrc', 'freq=%d' % freq, 'num-buffers=%d' % (seconds * 50), 'samplesperbuffer=441', '!',
+                  'audio/x-raw,format=S16LE,rate=22050,channels=1', '!', 'm.']
+    gst('matroskamux', 'name=m', '!', 'filesink', 'location=' + path,
+        'videotestsrc', 'num-buffers=%d' % (seconds * 30), 'pattern=solid-color', 'foreground-color=%d' % 0xffff0000,
+        '!', 'video/x-raw,width=64,height=48,framerate=30/1', '!', 'jpegenc', '!', 'm.', *tones)
+
+
+def tone_frequencies(folder, rate=22050):
+    """The sound a multifilesink wrote into [folder] (16-bit mono pieces
+    named in order), in tenths of a second: the frequency each tenth's zero
+    crossings give (0 for silence)."""
+    import struct
+    data = b''
+    for name in sorted(os.listdir(folder)):
+        with open(os.path.join(folder, name), 'rb') as piece:
+            data += piece.read()
+    samples = struct.unpack('<%dh' % (len(data) // 2), data[:len(data) // 2 * 2])
+    step = rate // 10
+    result = []
+    for start in range(0, len(samples) - step + 1, step):
+        piece = samples[start:start + step]
+        if max(abs(x) for x in piece) < 1000:
+            result.append(0)
+            continue
+        crossings = sum(1 for a, b in zip(piece, piece[1:]) if (a < 0) != (b < 0))
+        result.append(crossings * 10 // 2)
+    return result
 
 
 def pixels(path, points):
@@ -273,6 +310,101 @@ end playStopped
         self.assertTrue(lines[1].startswith('mark '), lines)
         self.assertTrue(700 <= int(lines[1].split()[1]) <= 740, lines)
         self.assertTrue(990 <= int(lines[2].split()[1]) <= 1040, lines)
+
+    def test_enabled_tracks_choose_what_is_seen_and_heard(self):
+        # One video and two sound tracks: at first the video and the first
+        # sound (440 Hz) are the enabled tracks. Enabling the second sound
+        # plays it (1000 Hz), none leaves half a second unheard, the first
+        # brings 440 Hz back; without the video the card shows no frame. A
+        # line naming no track is refused, the tracks before it enabled.
+        project = Project('tracks', '''on openCard
+  set the backgroundColor of this card to "255,255,255"
+  create player "P"
+  set the showBorder of player "P" to false
+  set the lockLocation of player "P" to true
+  set the rect of player "P" to 20,30,84,78
+  set the filename of player "P" to "movie.mkv"
+  put "tracks " & the tracks of player "P"
+  put "enabled " & the enabledTracks of player "P"
+  set the enabledTracks of player "P" to "1" & return & "3"
+  put "enabled " & the enabledTracks of player "P"
+  start player "P"
+  wait 700 milliseconds
+  export snapshot from card 1 to file "playing.png"
+  set the enabledTracks of player "P" to 1
+  put "enabled " & the enabledTracks of player "P"
+  wait 500 milliseconds
+  set the enabledTracks of player "P" to "1" & return & return & "2"
+  put "enabled " & the enabledTracks of player "P"
+  wait 700 milliseconds
+  try
+    set the enabledTracks of player "P" to 2 & return & 9
+  catch tError
+    put "error " & item 1 of line 1 of tError
+  end try
+  put "enabled " & the enabledTracks of player "P"
+  wait 300 milliseconds
+  stop player "P"
+  export snapshot from card 1 to file "card.png"
+  quit
+end openCard
+''')
+        make_two_tone_movie(project.path('movie.mkv'))
+        sound = project.path('sound')
+        os.makedirs(sound)
+        sink = ('audioconvert ! audio/x-raw,format=S16LE,rate=22050,channels=1 ! multifilesink sync=true location='
+                + os.path.join(sound, 'piece%06d.raw'))
+        environment = project.environment
+        project.environment = lambda: dict(environment(), TS_AUDIO_SINK=sink)
+        lines = project.lines()
+        self.assertEqual(lines, ['tracks 1,vide,0,3000', '2,soun,0,3000', '3,soun,0,3000', 'enabled 1', '2',
+                                 'enabled 1', '3', 'enabled 1', 'enabled 1', '2', 'error 449', 'enabled 2'])
+        # Heard at the clock's pace: 0.7 s of the second track, 0.5 s of
+        # silence, then the first track for the last second (the first
+        # tenth and those of the changes may hold parts of two).
+        heard = tone_frequencies(sound)
+        high = [i for i, f in enumerate(heard) if abs(f - 1000) <= 20]
+        quiet = [i for i, f in enumerate(heard) if f == 0]
+        low = [i for i, f in enumerate(heard) if abs(f - 440) <= 20]
+        self.assertTrue(5 <= len(high) <= 8 and 3 <= len(quiet) <= 7 and 7 <= len(low) <= 11, heard)
+        self.assertLessEqual(len(heard) - len(high) - len(quiet) - len(low), 3, heard)
+        self.assertTrue(max(high) < min(quiet) and max(quiet) < min(low), heard)
+        # The frame while the video track was on, none once it was off.
+        frame, beside = pixels(project.path('playing.png'), [(52, 54), (100, 54)])
+        self.assertTrue(near(frame, RED), frame)
+        self.assertEqual(beside, (255, 255, 255))
+        self.assertEqual(pixels(project.path('card.png'), [(52, 54)]), [(255, 255, 255)])
+
+    def test_a_movie_without_a_panorama_keeps_no_view_and_draws_no_badge(self):
+        # A movie that is no panorama: its node, pan, tilt and zoom take a
+        # value and read 0, its constraints are all 0, and the badge, shown
+        # or not, draws nothing over the frame.
+        project = Project('view', '''on openCard
+  set the backgroundColor of this card to "255,255,255"
+  create player "P"
+  set the showBorder of player "P" to false
+  set the lockLocation of player "P" to true
+  set the rect of player "P" to 20,30,84,78
+  set the filename of player "P" to "movie.avi"
+  set the currentNode of player "P" to 3
+  set the pan of player "P" to 30
+  set the tilt of player "P" to -10.5
+  set the zoom of player "P" to 2
+  put "view " & the currentNode of player "P" && the pan of player "P" && the tilt of player "P" && the zoom of player "P"
+  put "constraints " & the constraints of player "P"
+  put "types " & the mediaTypes of player "P"
+  export snapshot from card 1 to file "plain.png"
+  set the showBadge of player "P" to true
+  put "badge " & the showBadge of player "P"
+  export snapshot from card 1 to file "badge.png"
+  quit
+end openCard
+''')
+        make_movie(project.path('movie.avi'))
+        self.assertEqual(project.lines(), ['view 0 0 0 0', 'constraints 0.000000,0.000000', '0.000000,0.000000',
+                                           '0.000000,0.000000', 'types video', 'badge true'])
+        corners = [(20, 30), (83, 30), (20, 77), (83, 77), (52, 54), (24, 73), (79, 73)]
+        self.assertEqual(pixels(project.path('plain.png'), corners), pixels(project.path('badge.png'), corners))
 
     def test_the_frame_is_drawn_into_the_players_rectangle(self):
         # A red movie in a player at 20,30 on a white card: the snapshot of
@@ -545,6 +677,50 @@ end check
         make_movie(project.path('other.avi'), seconds=1)
         lines = project.lines()
         self.assertEqual(lines, ['before done 0', 'playing movie.avi 1 100,100', 'paused true', 'after done 0'])
+
+    def test_play_videoclip_takes_looping_a_location_and_options(self):
+        # looping, at and options come after the clip in that order: the
+        # clip player is centred at the location (a 64 by 48 movie at 60,50
+        # spans 28,26 to 92,74), loops past its one second, and the options
+        # text is read and kept to no effect. Without at, the player is
+        # centred on the card. A location that is no point, options that do
+        # not evaluate, and at or options without their expression are
+        # refused with their errors.
+        project = Project('clip_options', '''on openCard
+  set the rect of this stack to 100,100,300,260
+  play videoclip "movie.avi" looping at 60,50 options "no such option" & return & "loop=false"
+  put "first " & the rect of player 1 & " " & the looping of player 1
+  play videoclip "other.avi"
+  put "other " & the loc of player "other.avi" & " " & the looping of player "other.avi"
+  try
+    play videoclip "third.avi" at "here"
+  catch tError
+    put "at " & item 1 of line 1 of tError
+  end try
+  try
+    play videoclip "third.avi" options 1 + "one"
+  catch tError
+    put "options " & item 1 of line 2 of tError
+  end try
+  put "players " & the number of players
+  create button "b"
+  set the script of button "b" to "on t" & return & "play videoclip 1 looping at" & return & "end t"
+  put "parse at " & item 1 of line 2 of the result
+  set the script of button "b" to "on t" & return & "play videoclip 1 at 1,1 options" & return & "end t"
+  put "parse options " & item 1 of line 2 of the result
+  send "check" to me in 1600 milliseconds
+end openCard
+on check
+  put "after " & the movie & " " & (the currentTime of player "movie.avi" < 1000)
+  quit
+end check
+''')
+        make_movie(project.path('movie.avi'), seconds=1)
+        make_movie(project.path('other.avi'), seconds=1)
+        make_movie(project.path('third.avi'), seconds=1)
+        self.assertEqual(project.lines(), ['first 28,26,92,74 true', 'other 100,80 false', 'at 392', 'options 393',
+                                           'players 2', 'parse at 275', 'parse options 276',
+                                           'after movie.avi true'])
 
     def test_a_prepared_clip_waits_hidden_until_played(self):
         # prepare videoclip loads the clip into a player that is there but

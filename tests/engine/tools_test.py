@@ -58,6 +58,8 @@ class Tools(unittest.TestCase):
         self.assertTrue(os.path.isfile(os.path.join(app_folder, 'engine-gtk.so')))
         # And the media module, for sound.
         self.assertTrue(os.path.isfile(os.path.join(app_folder, 'engine-gst.so')))
+        # And the PDF printer plug-in, for printing to PDF files.
+        self.assertTrue(os.path.isfile(os.path.join(app_folder, 'zotpdfprinter.so')))
         # And the browser helper, where the build made one, in its own folder.
         helper = os.path.join('webextensions', 'browser-helper.so')
         shipped_helper = [os.path.join(app_folder, helper)] if os.path.isfile(
@@ -67,7 +69,7 @@ class Tools(unittest.TestCase):
         done = subprocess.run([app, '-ui'], capture_output=True, timeout=TIME_LIMIT)
         self.assertEqual((done.returncode, done.stdout, done.stderr), (0, b'16\n', b''))
         for shipped in [app, os.path.join(app_folder, 'zotsecurity.so'), os.path.join(app_folder, 'engine-gtk.so'),
-                        os.path.join(app_folder, 'engine-gst.so')] + shipped_helper:
+                        os.path.join(app_folder, 'engine-gst.so'), os.path.join(app_folder, 'zotpdfprinter.so')] + shipped_helper:
             names = sections(shipped)
             self.assertFalse([name for name in names if name.startswith('.debug') or name == '.symtab'], shipped)
         self.assertIn('__PROJECT', sections(app))
@@ -138,7 +140,7 @@ class Tools(unittest.TestCase):
     def test_the_installer_maker_names_everything_it_writes(self):
         status, _, usage = tool('make_installer.py')
         self.assertEqual(status, 2)
-        for name in ('"installer"', '"zotsecurity.so"', '"engine-gtk.so"', '"engine-gst.so"',
+        for name in ('"installer"', '"zotsecurity.so"', '"engine-gtk.so"', '"engine-gst.so"', '"zotpdfprinter.so"',
                      '"webextensions/browser-helper.so"', '"payload"'):
             self.assertIn(name, usage)
 

@@ -11,6 +11,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <unistd.h>
 #include <vector>
@@ -404,5 +405,103 @@ TEST_F(FilesRead, UntilDelimitersOverLongTexts)
             }
         }
 }
+
+} // namespace
+
+namespace
+{
+
+#if TS_ALLOCATION_FAILURES
+
+// Reads that gather more than one read step (a whole file, a count of
+// numbers, bytes up to a delimiter) with each of their allocations failing
+// in turn: each gives all its data, or none with "error reading file";
+// never a crash, a part of the data, or a block left behind.
+TEST_F(FilesRead, ReadsThatRunOutOfMemoryFailWholeAndLeaveNothingBehind)
+{
+    std::string t_bytes;
+    for (uint32_t i = 0; i < 100000; i++)
+        t_bytes += char('a' + i % 26);
+    std::string t_numbers;
+    for (uint32_t i = 0; i + 1 < 4000; i += 2)
+        t_numbers += (i == 0 ? "" : ",") + std::to_string(uint8_t(t_bytes[i]) | (uint8_t(t_bytes[i + 1]) << 8));
+    const struct
+    {
+        const char *what;
+        std::function<TsFilesReadRequest(TsNameRef)> request;
+        std::string it;
+        const char *result;
+    } t_cases[] = {
+        {"to the end", [this](TsNameRef n) { return Until(n, "\x04"); }, t_bytes, "eof"},
+        {"numbers", [this](TsNameRef n) { return For(n, 2000, kTsFilesUnitUInt2); }, t_numbers, ""},
+        {"until a delimiter", [this](TsNameRef n) { return Until(n, "xyz"); },
+         t_bytes.substr(0, t_bytes.find("xyz") + 3), ""},
+    };
+    for (const auto &t_case : t_cases)
+    {
+        SCOPED_TRACE(t_case.what);
+        std::string t_result;
+        // Each read starts from the beginning of the one open file.
+        TsFilesReadRequest t_request = t_case.request(Open(t_bytes, 9));
+        t_request.position = kTsFilesReadAt;
+        t_request.offset = 0;
+        EXPECT_EQ(Read(t_request, t_result), t_case.it);
+        ASSERT_TRUE(TsMemorySetFailingAllocation(0));
+        EXPECT_EQ(Read(t_request, t_result), t_case.it);
+        uint64_t t_count = TsMemoryGetAllocationCount();
+        EXPECT_EQ(t_result, t_case.result);
+        ASSERT_GT(t_count, 0u);
+        uint64_t t_failed = 0;
+        m_result->clear();
+        int64_t t_live = TsMemoryGetLiveBlockCount();
+        // One read with allocation [p_failing] failing: its data and result
+        // checked; false when it gave the error.
+        auto t_read = [&](uint64_t p_failing) {
+            TsExecContext ctxt;
+            TsValueRef t_value = nullptr;
+            EXPECT_TRUE(TsMemorySetFailingAllocation(p_failing));
+            TsFilesPerformRead(ctxt, t_request, t_value);
+            EXPECT_TRUE(TsMemorySetFailingAllocation(0));
+            std::string t_text = ResultText();
+            std::string t_it;
+            if (t_value != nullptr && TsValueGetTypeCode(t_value) == kTsValueTypeCodeData)
+                t_it.assign(reinterpret_cast<const char *>(TsDataGetBytePtr(static_cast<TsDataRef>(t_value))),
+                            TsDataGetLength(static_cast<TsDataRef>(t_value)));
+            else if (t_value != nullptr)
+                t_it = Text(static_cast<TsStringRef>(t_value));
+            TsValueRelease(t_value);
+            m_result->clear();
+            Tseerror->clear();
+            // A result that could not be set is a script error.
+            if (ctxt.GetExecStat() == ES_ERROR)
+                return false;
+            if (t_text == "error reading file")
+            {
+                EXPECT_EQ(t_it, "") << "allocation " << p_failing;
+                return false;
+            }
+            EXPECT_EQ(t_it, t_case.it) << "allocation " << p_failing;
+            EXPECT_EQ(t_text, t_case.result) << "allocation " << p_failing;
+            return true;
+        };
+        for (uint64_t i = 1; i <= t_count; i++)
+        {
+            if (!t_read(i))
+                t_failed++;
+            int64_t t_after = TsMemoryGetLiveBlockCount();
+            if (t_after != t_live)
+            {
+                // A failure may be the first to make a lasting value: the
+                // same failure again must leave the count where it is.
+                t_read(i);
+                EXPECT_EQ(TsMemoryGetLiveBlockCount(), t_after) << "allocation " << i << " leaked";
+                t_live = t_after;
+            }
+        }
+        EXPECT_GT(t_failed, 0u);
+    }
+}
+
+#endif
 
 } // namespace

@@ -41,7 +41,10 @@ struct Reader
     {
         read = TsSocketReadRequest();
         read.has_until = kind == kReadUntil || kind == kReadEmptyUntil;
-        read.until = kind == kReadUntil ? until : std::string();
+        // Memory running out here is the harness's own failure, not a
+        // finding of the read rule.
+        if (kind == kReadUntil && !read.until.Append(until.data(), until.size()))
+            abort();
         read.size = kind == kReadCount ? count : 0;
     }
 

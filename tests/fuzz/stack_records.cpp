@@ -73,7 +73,7 @@ TsStack *LoadStack(const uint8_t *p_data, size_t p_size, uint32_t p_version)
 // Looks every card's controls up by id and name and counts them.
 void LookThrough(TsStack *p_stack)
 {
-    uint16_t t_count = 0;
+    uint32_t t_count = 0;
     p_stack->count(kTsObjectTypeCard, 0, nullptr, t_count);
     TsCard *t_cards = p_stack->getcards();
     if (t_cards == nullptr)
@@ -83,7 +83,7 @@ void LookThrough(TsStack *p_stack)
     do
     {
         p_stack->getchildbyid(t_card->getid());
-        uint16_t t_controls = 0;
+        uint32_t t_controls = 0;
         t_card->count(kTsObjectTypeAnyControl, 0, nullptr, t_controls, true);
         for (uint32_t i = 1; i <= t_controls && i <= 64; i++)
         {

@@ -7,6 +7,7 @@
 #define TS_TESTS_OBJECTS_STACK_SUPPORT_H
 
 #include "../script/handler_support.h"
+#include "tests/support/dispatched_stack.h"
 
 #include <string>
 #include <vector>
@@ -137,20 +138,13 @@ protected:
         if (TsM_close_card == nullptr)
             TsU_initialize_names();
         Trace().clear();
-        m_dispatch = new RecordingDispatch;
-        m_stack = new TsStack;
-        m_stack->setparent(m_dispatch);
-        m_stack->setname_cstring("main");
-        Tsdefaultstackptr = m_stack;
-
-        for (const char *t_name : {"one", "two", "three"})
-        {
-            TsCard *t_card = new TsCard;
-            t_card->setid(m_stack->newid());
-            t_card->setname_cstring(t_name);
-            m_stack->appendcard(t_card);
-            m_cards.push_back(t_card);
-        }
+        // The engine's dispatcher and stack list are left to the cases.
+        m_world.Create(TsRectangle{}, "one", test_support::DispatchGlobals::kLeave);
+        m_dispatch = m_world.GetDispatch();
+        m_stack = m_world.Stack();
+        m_cards.push_back(m_world.Card());
+        for (const char *t_name : {"two", "three"})
+            m_cards.push_back(m_world.AppendCard(t_name));
 
         m_background = MakeGroup("B", true);
         m_bb = Make<TsOpaqueButton>("bb");
@@ -181,14 +175,10 @@ protected:
     }
     void TearDown() override
     {
-        if (m_stack != nullptr)
-            m_stack->destroy();
+        m_world.DestroyStack();
         for (TsStack *t_other : m_others)
             t_other->destroy();
-        delete m_dispatch;
-        TsObjectFreeDeleted();
-        Tsdefaultstackptr = nullptr;
-        Tserrorptr = nullptr;
+        m_world.Release();
         ScriptTest::TearDown();
     }
 
@@ -207,6 +197,7 @@ protected:
         return t_group;
     }
 
+    test_support::DispatchedStack<RecordingDispatch> m_world;
     RecordingDispatch *m_dispatch = nullptr;
     TsStack *m_stack = nullptr;
     std::vector<TsStack *> m_others;

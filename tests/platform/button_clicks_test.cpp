@@ -3,6 +3,8 @@
 // the hilite the button shows during and after them; radio families.
 
 #include "../objects/stack_support.h"
+#include "tests/support/dispatched_stack.h"
+#include "tests/support/stack_window.h"
 
 #include "controls/button.h"
 #include "objects/input_events.h"
@@ -21,14 +23,6 @@ using namespace stack_test;
 
 namespace
 {
-TsStack *s_window_stack = nullptr;
-TsPlatformWindowRef s_stack_window = nullptr;
-
-TsStack *StackOfWindow(TsPlatformWindowRef p_window)
-{
-    return p_window == s_stack_window ? s_window_stack : nullptr;
-}
-
 // The button's pointer messages, noted with their parameters and kept.
 const char *const kNotingScript = "on mouseDown p\nnote \"down \" & p\nend mouseDown\n"
                                   "on mouseUp p\nnote \"up \" & p\nend mouseUp\n"
@@ -67,18 +61,9 @@ protected:
         m_saved_look = Tslook;
         Trace().clear();
 
-        m_dispatch = new RecordingDispatch;
-        Tsdispatcher = m_dispatch;
-        Tsstacks = new TsStacklist;
-        m_stack = new TsStack;
-        m_stack->setparent(m_dispatch);
-        m_stack->setname_cstring("main");
-        m_stack->setrectangle(TsRectangle{100, 100, 400, 300});
-        Tsdefaultstackptr = m_stack;
-        m_card = new TsCard;
-        m_card->setid(m_stack->newid());
-        m_card->resize(400, 300);
-        m_stack->appendcard(m_card);
+        m_world.Create(TsRectangle{100, 100, 400, 300});
+        m_stack = m_world.Stack();
+        m_card = m_world.Card();
         // Two buttons side by side on the card: "A" at 0,0 and "B" at 100,0;
         // the window shows the card from 100,100 on the screen.
         for (int i = 0; i < 2; i++)
@@ -95,14 +80,7 @@ protected:
         }
         m_stack->open();
 
-        ASSERT_TRUE(TsPlatformCreateWindow(s_stack_window));
-        TsPlatformSetWindowContentRect(s_stack_window, TsRectangle{100, 100, 400, 300});
-        TsPlatformShowWindow(s_stack_window);
-        s_window_stack = m_stack;
-        TsPlatformInputSetStackLookup(TsPlatformInputStackLookup{StackOfWindow, nullptr});
-        TsPlatformHandlers t_handlers = {};
-        TsPlatformInputFillHandlers(t_handlers);
-        TsPlatformSetHandlers(&t_handlers);
+        ASSERT_TRUE(test_support::StackWindow::Open(m_stack, TsRectangle{100, 100, 400, 300}));
         TsPlatformHeadlessInjectMouseMove(TsPoint{0, 0});
         Pump();
         Trace().clear();
@@ -112,21 +90,8 @@ protected:
     {
         TsPlatformHeadlessInjectMouseMove(TsPoint{0, 0});
         Pump();
-        TsPlatformSetHandlers(nullptr);
-        TsPlatformInputSetStackLookup(TsPlatformInputStackLookup{});
-        TsPlatformInputReset();
-        TsPlatformReleaseWindow(s_stack_window);
-        s_stack_window = nullptr;
-        s_window_stack = nullptr;
-        Tsmousestackptr = Tsclickstackptr = nullptr;
-        m_stack->destroy();
-        delete Tsstacks;
-        Tsstacks = nullptr;
-        Tsdispatcher = nullptr;
-        delete m_dispatch;
-        TsObjectFreeDeleted();
-        Tsdefaultstackptr = nullptr;
-        Tserrorptr = nullptr;
+        test_support::StackWindow::Close();
+        m_world.Destroy();
         Tsmodifierstate = 0;
         Tsbuttonstate = 0;
         Tslook = m_saved_look;
@@ -150,7 +115,7 @@ protected:
         return m_buttons[p_which]->getstate(kTsButtonStateHilited) != 0;
     }
 
-    RecordingDispatch *m_dispatch = nullptr;
+    test_support::DispatchedStack<RecordingDispatch> m_world;
     TsStack *m_stack = nullptr;
     TsCard *m_card = nullptr;
     std::vector<TsButton *> m_buttons;

@@ -25,8 +25,8 @@ def arguments():
 
 
 def place(engine, make_stack, folder, scripts):
-    """Makes [folder] afresh to hold a copy of [engine], its window module
-    and a project whose main stack is built by [make_stack] from
+    """Makes [folder] afresh to hold a copy of [engine], its window module,
+    its PDF printer plug-in and a project whose main stack is built by [make_stack] from
     [scripts] (a file name such as "stack.script" or "substacks/NAME.script"
     to its text); answers
     the path of the engine in the folder."""
@@ -45,6 +45,7 @@ def place(engine, make_stack, folder, scripts):
     except OSError:
         shutil.copy2(engine, copy)
     os.symlink(os.path.join(os.path.dirname(engine), 'engine-gtk.so'), os.path.join(folder, 'engine-gtk.so'))
+    os.symlink(os.path.join(os.path.dirname(engine), 'zotpdfprinter.so'), os.path.join(folder, 'zotpdfprinter.so'))
     with open(stack, 'rb') as source, open(copy + '.dat', 'wb') as out:
         out.write(make_capsule.pack(make_capsule.plain_project(source.read())))
     return copy

@@ -9,7 +9,10 @@ and tools/make_capsule.py, and looks at the window from outside with
 xdotool and xwininfo: its title, place and size; a resize from outside
 reaches the script as "resizeStack"; a script's resizes and the user's
 after them are heard once each and the window keeps them, held to the
-stack's smallest and largest sizes; full screen without scaling gives the
+stack's smallest and largest sizes; a stack opened under the pointer is
+focused once, a real loss of the focus and its return are heard in
+order, and a menu opened over a focused field leaves it the focus; full
+screen without scaling gives the
 stack the display's rectangle; a paste before the stack opens fails; a
 click and typed keys reach the stack's script, and so do the click, type
 and drag commands; a run whose stack is shown goes on until the stack
@@ -255,6 +258,79 @@ class EngineWindows(DisplayTestCase):
         self.client('xdotool', 'key', 'Return')
         self.assertEqual(wait_for(lambda: 'returnKey' in read(log) and read(log)),
                          'mouseDown 1 50,50\nmouseUp 1 scripts\nkeyDown a\nkeyDown b\nreturnKey\n')
+
+    def test_a_stack_opened_under_the_pointer_hears_its_focus_once_and_a_real_loss_in_order(self):
+        # With no window manager, X tells a window that takes the focus
+        # while the pointer is over it "in", "out" and "in" again at once;
+        # the stack opened there is focused once: no suspendStack, no
+        # second openField. A real move of the focus to another window and
+        # back is still heard, in the order it happened.
+        log = os.path.join(WORK, 'focus', 'log.txt')
+        note = ('  open file "%s" for append\n  write %%s && the short name of this stack & return to file "%s"\n'
+                '  close file "%s"\n' % (log, log, log))
+        heard = ''.join('on %s\n%s  pass %s\nend %s\n' % (name, note % ('"%s"' % name), name, name)
+                        for name in ('openStack', 'openCard', 'openField', 'exitField', 'closeField',
+                                     'suspendStack', 'resumeStack'))
+        engine = place_in(ENGINE, MAKE_STACK, os.path.join(WORK, 'focus'), {
+            'stack.script': 'on preOpenStack\n  if the short name of this stack is not "Other" then\n'
+                            '    set the rect of this stack to 100,100,700,600\n'
+                            '    set the label of this stack to "Focused"\n'
+                            '    create field "Entry"\n    set the rect of it to 20,20,220,60\n'
+                            '    send "openOther" to me in 2 seconds\n  end if\nend preOpenStack\n'
+                            'on openOther\n  open stack "Other"\nend openOther\n' + heard,
+            'substacks/Other.script': 'on preOpenStack\n  set the rect of this stack to 750,100,950,300\n'
+                                      '  set the label of this stack to "Other"\nend preOpenStack\n'})
+        self.client('xdotool', 'mousemove', '--sync', '400', '350')
+        self.start(engine)
+        main = self.window('Focused')
+        time.sleep(1)
+        self.assertEqual(read(log), 'openStack scripts\nopenCard scripts\nopenField scripts\n')
+        # The second stack takes the focus as it opens: the first hears the
+        # loss once, and the return once, after the second hears its loss.
+        other = self.window('Other')
+        wait_for(lambda: 'exitField' in read(log))
+        self.client('xdotool', 'windowfocus', '--sync', main)
+        wait_for(lambda: read(log).endswith('resumeStack scripts\nopenField scripts\n'))
+        time.sleep(0.5)
+        self.assertEqual(read(log), 'openStack scripts\nopenCard scripts\nopenField scripts\n'
+                                    'openStack Other\nopenCard Other\nsuspendStack scripts\nexitField scripts\n'
+                                    'suspendStack Other\nresumeStack scripts\nopenField scripts\n')
+        self.assertTrue(other)
+
+    def test_a_menu_opened_over_a_field_leaves_the_stack_and_the_field_their_focus(self):
+        # The menu takes the keyboard while it is open, but the window under
+        # it stays the active one: no suspendStack, the field keeps the
+        # focus, and the keys typed after the pick go into it.
+        log = os.path.join(WORK, 'menu-focus', 'log.txt')
+        note = ('  open file "%s" for append\n  write %%s & return to file "%s"\n'
+                '  close file "%s"\n' % (log, log, log))
+        heard = ''.join('on %s\n%s  pass %s\nend %s\n' % (name, note % ('"%s"' % name), name, name)
+                        for name in ('openField', 'exitField', 'closeField', 'suspendStack', 'resumeStack'))
+        engine = place('menu-focus',
+                       'on preOpenStack\n  set the rect of this stack to 100,100,500,400\n'
+                       '  set the label of this stack to "Menu focus"\n'
+                       '  create field "Entry"\n  set the rect of it to 20,20,220,60\n'
+                       '  create button "Choice"\n  set the style of it to "menu"\n'
+                       '  set the menuMode of it to "option"\n'
+                       '  set the text of it to "One" & return & "Two" & return & "Three"\n'
+                       '  set the rect of it to 20,100,150,122\nend preOpenStack\n'
+                       'on menuPick p\n' + note % '"menuPick" && p' + 'end menuPick\n'
+                       'on keyUp\n' + note % '"text" && field "Entry"' + 'end keyUp\n' + heard)
+        self.client('xdotool', 'mousemove', '--sync', '700', '600')
+        self.start(engine)
+        window = self.window('Menu focus')
+        wait_for(lambda: self.geometry(window) == (100, 100, 400, 300))
+        wait_for(lambda: 'openField' in read(log))
+        self.client('xdotool', 'mousemove', '--sync', '185', '211')
+        self.client('xdotool', 'click', '1')
+        time.sleep(1)
+        self.client('xdotool', 'key', 'Down')
+        self.client('xdotool', 'key', 'Return')
+        wait_for(lambda: 'menuPick' in read(log))
+        time.sleep(0.5)
+        self.client('xdotool', 'type', 'k')
+        wait_for(lambda: 'text' in read(log))
+        self.assertEqual(read(log), 'openField\nmenuPick Two\ntext k\n')
 
     def test_synthesized_clicks_keys_and_drags_reach_the_stack_script_as_real_ones_do(self):
         log = os.path.join(WORK, 'synthesized', 'log.txt')

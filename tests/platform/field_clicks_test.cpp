@@ -7,6 +7,8 @@
 // at focus-out.
 
 #include "../objects/stack_support.h"
+#include "tests/support/dispatched_stack.h"
+#include "tests/support/stack_window.h"
 
 #include "objects/input_events.h"
 #include "objects/object_globals.h"
@@ -28,14 +30,6 @@ using namespace stack_test;
 
 namespace
 {
-TsStack *s_window_stack = nullptr;
-TsPlatformWindowRef s_stack_window = nullptr;
-
-TsStack *StackOfWindow(TsPlatformWindowRef p_window)
-{
-    return p_window == s_stack_window ? s_window_stack : nullptr;
-}
-
 // The field's messages, noted with their parameters.
 const char *const kNotingScript = "on mouseDown p\nnote \"down \" & p\nend mouseDown\n"
                                   "on mouseUp p\nnote \"up \" & p\nend mouseUp\n"
@@ -76,18 +70,9 @@ protected:
         Tsbuttonstate = 0;
         Trace().clear();
 
-        m_dispatch = new RecordingDispatch;
-        Tsdispatcher = m_dispatch;
-        Tsstacks = new TsStacklist;
-        m_stack = new TsStack;
-        m_stack->setparent(m_dispatch);
-        m_stack->setname_cstring("main");
-        m_stack->setrectangle(TsRectangle{100, 100, 400, 300});
-        Tsdefaultstackptr = m_stack;
-        m_card = new TsCard;
-        m_card->setid(m_stack->newid());
-        m_card->resize(400, 300);
-        m_stack->appendcard(m_card);
+        m_world.Create(TsRectangle{100, 100, 400, 300});
+        m_stack = m_world.Stack();
+        m_card = m_world.Card();
         // The field lies at 0,0 to 300,200 of the card; the window shows
         // the card from 100,100 on the screen.
         m_field = static_cast<TsField *>(TsFieldCreateControl());
@@ -108,14 +93,7 @@ protected:
         m_stack->open();
         SetText("one two three\nfour five\nsix");
 
-        ASSERT_TRUE(TsPlatformCreateWindow(s_stack_window));
-        TsPlatformSetWindowContentRect(s_stack_window, TsRectangle{100, 100, 400, 300});
-        TsPlatformShowWindow(s_stack_window);
-        s_window_stack = m_stack;
-        TsPlatformInputSetStackLookup(TsPlatformInputStackLookup{StackOfWindow, nullptr});
-        TsPlatformHandlers t_handlers = {};
-        TsPlatformInputFillHandlers(t_handlers);
-        TsPlatformSetHandlers(&t_handlers);
+        ASSERT_TRUE(test_support::StackWindow::Open(m_stack, TsRectangle{100, 100, 400, 300}));
         MoveTo(450, 450);
         Pump();
         Trace().clear();
@@ -125,22 +103,9 @@ protected:
     {
         MoveTo(450, 450);
         Pump();
-        TsPlatformSetHandlers(nullptr);
-        TsPlatformInputSetStackLookup(TsPlatformInputStackLookup{});
-        TsPlatformInputReset();
-        TsPlatformReleaseWindow(s_stack_window);
-        s_stack_window = nullptr;
-        s_window_stack = nullptr;
-        Tsmousestackptr = Tsclickstackptr = nullptr;
+        test_support::StackWindow::Close();
         Tsactivefield = nullptr;
-        m_stack->destroy();
-        delete Tsstacks;
-        Tsstacks = nullptr;
-        Tsdispatcher = nullptr;
-        delete m_dispatch;
-        TsObjectFreeDeleted();
-        Tsdefaultstackptr = nullptr;
-        Tserrorptr = nullptr;
+        m_world.Destroy();
         Tsmodifierstate = 0;
         Tsbuttonstate = 0;
         TsFontlistSetServices(nullptr);
@@ -183,7 +148,7 @@ protected:
         return {s, e};
     }
 
-    RecordingDispatch *m_dispatch = nullptr;
+    test_support::DispatchedStack<RecordingDispatch> m_world;
     TsStack *m_stack = nullptr;
     TsCard *m_card = nullptr;
     TsField *m_field = nullptr;

@@ -4,6 +4,8 @@
 // show what the tool drew; undo through the undo list puts them back.
 
 #include "../objects/stack_support.h"
+#include "tests/support/dispatched_stack.h"
+#include "tests/support/stack_window.h"
 
 #include "images/image_control.h"
 #include "images/paint_rep.h"
@@ -31,14 +33,6 @@ using namespace stack_test;
 
 namespace
 {
-TsStack *s_window_stack = nullptr;
-TsPlatformWindowRef s_stack_window = nullptr;
-
-TsStack *StackOfWindow(TsPlatformWindowRef p_window)
-{
-    return p_window == s_stack_window ? s_window_stack : nullptr;
-}
-
 // A screen whose clipboard is the headless system clipboard.
 class ClipboardScreen : public TsUIDC
 {
@@ -72,18 +66,9 @@ protected:
         Tslinesize = 0;
         Tsbrushcolor = TsColor{0, 0, 0, 65535, 0};
 
-        m_dispatch = new RecordingDispatch;
-        Tsdispatcher = m_dispatch;
-        Tsstacks = new TsStacklist;
-        m_stack = new TsStack;
-        m_stack->setparent(m_dispatch);
-        m_stack->setname_cstring("main");
-        m_stack->setrectangle(TsRectangle{100, 100, 200, 100});
-        Tsdefaultstackptr = m_stack;
-        m_card = new TsCard;
-        m_card->setid(m_stack->newid());
-        m_card->resize(200, 100);
-        m_stack->appendcard(m_card);
+        m_world.Create(TsRectangle{100, 100, 200, 100});
+        m_stack = m_world.Stack();
+        m_card = m_world.Card();
         // A white 10 × 8 image at 20,30 on the card: 120,130 on the screen.
         m_image = new TsImage;
         m_image->setid(m_stack->newid());
@@ -96,15 +81,8 @@ protected:
         m_card->newcontrol(m_image);
         m_stack->open();
 
-        ASSERT_TRUE(TsPlatformCreateWindow(s_stack_window));
-        TsPlatformSetWindowContentRect(s_stack_window, TsRectangle{100, 100, 200, 100});
-        TsPlatformShowWindow(s_stack_window);
-        s_window_stack = m_stack;
-        TsPlatformInputSetStackLookup(TsPlatformInputStackLookup{StackOfWindow, nullptr});
-        TsPlatformHandlers t_handlers = {};
-        TsPlatformInputFillHandlers(t_handlers);
-        t_handlers.pasteboard_resolve = TsSystemPasteboardHandleResolve;
-        TsPlatformSetHandlers(&t_handlers);
+        ASSERT_TRUE(test_support::StackWindow::Open(m_stack, TsRectangle{100, 100, 200, 100},
+                                                     [](TsPlatformHandlers &x_handlers) { x_handlers.pasteboard_resolve = TsSystemPasteboardHandleResolve; }));
         TsPlatformHeadlessInjectMouseMove(TsPoint{0, 0});
         Pump();
     }
@@ -114,24 +92,11 @@ protected:
         TsPlatformHeadlessInjectMouseMove(TsPoint{0, 0});
         Pump();
         TsSystemClipboardReset();
-        TsPlatformSetHandlers(nullptr);
-        TsPlatformInputSetStackLookup(TsPlatformInputStackLookup{});
-        TsPlatformInputReset();
-        TsPlatformReleaseWindow(s_stack_window);
-        s_stack_window = nullptr;
-        s_window_stack = nullptr;
-        Tsmousestackptr = Tsclickstackptr = nullptr;
+        test_support::StackWindow::Close();
         Tsundos->freestate();
         Tsactiveimage = nullptr;
         Tseditingimage = nullptr;
-        m_stack->destroy();
-        delete Tsstacks;
-        Tsstacks = nullptr;
-        Tsdispatcher = nullptr;
-        delete m_dispatch;
-        TsObjectFreeDeleted();
-        Tsdefaultstackptr = nullptr;
-        Tserrorptr = nullptr;
+        m_world.Destroy();
         Tsmodifierstate = 0;
         Tsbuttonstate = 0;
         Tscurtool = T_BROWSE;
@@ -188,7 +153,7 @@ protected:
         return t_out;
     }
 
-    RecordingDispatch *m_dispatch = nullptr;
+    test_support::DispatchedStack<RecordingDispatch> m_world;
     TsStack *m_stack = nullptr;
     TsCard *m_card = nullptr;
     TsImage *m_image = nullptr;

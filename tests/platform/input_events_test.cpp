@@ -4,6 +4,8 @@
 // functions after real events.
 
 #include "../objects/stack_support.h"
+#include "tests/support/dispatched_stack.h"
+#include "tests/support/stack_window.h"
 
 #include "objects/input_events.h"
 #include "objects/object_globals.h"
@@ -21,14 +23,6 @@ using namespace stack_test;
 
 namespace
 {
-TsStack *s_window_stack = nullptr;
-TsPlatformWindowRef s_stack_window = nullptr;
-
-TsStack *StackOfWindow(TsPlatformWindowRef p_window)
-{
-    return p_window == s_stack_window ? s_window_stack : nullptr;
-}
-
 // A handler for each message that notes its name and parameters, then
 // passes it on.
 std::string NotingScript(const std::string &p_prefix)
@@ -84,23 +78,10 @@ protected:
         Tsbuttonstate = 0;
         Trace().clear();
 
-        m_dispatch = new RecordingDispatch;
-        Tsdispatcher = m_dispatch;
-        Tsstacks = new TsStacklist;
-        m_stack = new TsStack;
-        m_stack->setparent(m_dispatch);
-        m_stack->setname_cstring("main");
-        m_stack->setrectangle(TsRectangle{100, 100, 400, 300});
-        Tsdefaultstackptr = m_stack;
-        for (const char *t_name : {"one", "two"})
-        {
-            TsCard *t_card = new TsCard;
-            t_card->setid(m_stack->newid());
-            t_card->setname_cstring(t_name);
-            t_card->resize(400, 300);
-            m_stack->appendcard(t_card);
-            m_cards.push_back(t_card);
-        }
+        m_world.Create(TsRectangle{100, 100, 400, 300}, "one");
+        m_stack = m_world.Stack();
+        m_cards.push_back(m_world.Card());
+        m_cards.push_back(m_world.AppendCard("two"));
         m_button = new TsOpaqueButton;
         m_button->setid(m_stack->newid());
         m_button->setname_cstring("B");
@@ -113,14 +94,7 @@ protected:
         SetScriptText(m_button, NotingScript("B:"));
         m_stack->open();
 
-        ASSERT_TRUE(TsPlatformCreateWindow(s_stack_window));
-        TsPlatformSetWindowContentRect(s_stack_window, TsRectangle{100, 100, 400, 300});
-        TsPlatformShowWindow(s_stack_window);
-        s_window_stack = m_stack;
-        TsPlatformInputSetStackLookup(TsPlatformInputStackLookup{StackOfWindow, nullptr});
-        TsPlatformHandlers t_handlers = {};
-        TsPlatformInputFillHandlers(t_handlers);
-        TsPlatformSetHandlers(&t_handlers);
+        ASSERT_TRUE(test_support::StackWindow::Open(m_stack, TsRectangle{100, 100, 400, 300}));
         // The pointer starts outside the window.
         TsPlatformHeadlessInjectMouseMove(TsPoint{0, 0});
         Pump();
@@ -131,21 +105,8 @@ protected:
     {
         TsPlatformHeadlessInjectMouseMove(TsPoint{0, 0});
         Pump();
-        TsPlatformSetHandlers(nullptr);
-        TsPlatformInputSetStackLookup(TsPlatformInputStackLookup{});
-        TsPlatformInputReset();
-        TsPlatformReleaseWindow(s_stack_window);
-        s_stack_window = nullptr;
-        s_window_stack = nullptr;
-        Tsmousestackptr = Tsclickstackptr = nullptr;
-        m_stack->destroy();
-        delete Tsstacks;
-        Tsstacks = nullptr;
-        Tsdispatcher = nullptr;
-        delete m_dispatch;
-        TsObjectFreeDeleted();
-        Tsdefaultstackptr = nullptr;
-        Tserrorptr = nullptr;
+        test_support::StackWindow::Close();
+        m_world.Destroy();
         Tsmodifierstate = 0;
         Tsbuttonstate = 0;
         ScriptTest::TearDown();
@@ -166,7 +127,7 @@ protected:
         TsPlatformHeadlessInjectModifiers(0);
     }
 
-    RecordingDispatch *m_dispatch = nullptr;
+    test_support::DispatchedStack<RecordingDispatch> m_world;
     TsStack *m_stack = nullptr;
     std::vector<TsCard *> m_cards;
     TsControl *m_button = nullptr;

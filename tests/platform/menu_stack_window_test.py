@@ -1,13 +1,25 @@
 #!/usr/bin/env python3
-"""A stack opened as a menu by the real engine program in a window on a
-private Xvfb server, driven with xdotool and read back with PIL: a
-pulldown button whose menuName names a substack opens that stack's panel
+"""Menus as stacks shown by the real engine program in a window on a
+private Xvfb server, driven with xdotool and read back with PIL.
+
+A stack a menuName names: a pulldown button opens that stack's panel
 below it (its pixels at that place), a click on one of its buttons sends
 "mouseUp" to the item and "menuPick" with the label to the button, an
 option menu takes the item as its label; a click outside closes the
 panel; the popup command opens a stack as the menu of the object that
 asked; a menu stack that closes itself lets its button go; SIGTERM while
 a menu stack is up ends the run.
+
+A menu made from a button's menu text: a pulldown's items of 4 more than
+the text height below the button (the one under the pointer in the hilite
+colour), its cascade beside the item that opens it and picked as the path
+"Green|Lime", a disabled item picking nothing, the arrows, Return,
+Escape, a mnemonic and an accelerator; an option menu (Motif look) with
+its current item on the button's middle and the label following the
+pick; a popup menu at the pointer; a combo box's list below it; a menu
+taller than the screen clipped with an arrow strip that scrolls it; an
+empty menu text, a button deleted while its menu is up, and SIGTERM while
+one is up.
 
     menu_stack_window_test.py ENGINE MAKE_STACK TOOLS_DIR WORK_DIR
 """
@@ -203,6 +215,310 @@ class MenuStacksInAWindow(DisplayTestCase):
         self.assertEqual(process.returncode, 128 + signal.SIGTERM, errors.decode('utf-8', 'replace'))
         self.assertLess(time.monotonic() - sent, 1.0)
 
+
+# The built menus' stack: the main stack's content is at 100,120 again.
+# Every menu button draws its text 16 high, so that an item is 20 high, in
+# yellow with a blue hilite.
+BUILT = r"""on startUp
+  set the rect of this stack to 100,120,600,520
+  set the label of this stack to "Menus"
+  LOOK
+end startUp
+on openStack
+  global gMade
+  if gMade then exit openStack
+  put true into gMade
+  make "PD", "pulldown", "20,20,120,44", "Red" & return & "Green" & return & tab & "Lime" & return & "(Gray" & return & "-" & return & "&Blue/B"
+  set the showBorder of button "PD" to false
+  make "OP", "option", "200,100,320,124", "One" & return & "Two" & return & "Three"
+  set the menuHistory of button "OP" to 2
+  make "PU", "popup", "200,200,260,224", "Cut" & return & "Copy" & return & "Paste"
+  make "CB", "comboBox", "20,300,160,324", "Alpha" & return & "Beta" & return & "Gamma"
+  repeat with i = 1 to 60
+    put "Item" && i & return after tLong
+  end repeat
+  -- The combo box's entry would take the keys from the window.
+  set the traversalOn of button "CB" to false
+  make "LG", "pulldown", "360,20,440,44", line 1 to -1 of tLong
+  set the showBorder of button "LG" to false
+  make "EM", "popup", "20,200,100,224", empty
+  make "DL", "pulldown", "360,300,440,324", "Going" & return & "Gone"
+  set the showBorder of button "DL" to false
+end openStack
+on make pName, pMode, pRect, pText
+  create button pName
+  set the style of button pName to "menu"
+  set the menuMode of button pName to pMode
+  set the rect of button pName to pRect
+  set the textHeight of button pName to 16
+  set the backgroundColor of button pName to "255,255,0"
+  set the hiliteColor of button pName to "0,0,255"
+  set the text of button pName to pText
+end make
+on note pText
+  open file "LOG" for binary append
+  write textEncode(pText & return, "UTF-8") to file "LOG"
+  close file "LOG"
+end note
+on menuPick p
+  note the short name of the target && "pick" && p && the menuHistory of the target && the label of the target
+end menuPick
+on mouseRelease
+  note the short name of the target && "release"
+end mouseRelease
+on mouseDown
+  if the short name of the target is "DL" then send "zap" to this card in 1500 milliseconds
+end mouseDown
+on zap
+  delete button "DL"
+  note "deleted" && (there is a button "DL")
+end zap
+"""
+
+YELLOW, BLUE, BLACK = (255, 255, 0), (0, 0, 255), (0, 0, 0)
+ITEM = 20  # 4 more than the text height
+STRIP = 16  # a clipped menu's arrow strip
+
+
+@requires(all(CLIENTS) and ImageGrab is not None, 'needs Xvfb, xdotool and PIL')
+class MenusBuiltFromTextInAWindow(DisplayTestCase):
+    EXTRA_ENV = {'GSETTINGS_BACKEND': 'memory'}
+
+    def start(self, name, look=None):
+        """Runs the engine on the built menus' stack, in [look] when given
+        (else in the GTK theme), with an empty log once it is up."""
+        folder = os.path.join(WORK, 'built-' + name)
+        self.log = os.path.join(folder, 'log.txt')
+        script = BUILT.replace('LOG', self.log)
+        script = script.replace('LOOK', 'set the lookAndFeel to "%s"' % look if look else '')
+        engine = place(ENGINE, MAKE_STACK, folder, {'stack.script': script})
+        process = DisplayTestCase.start(self, engine)
+        found = wait_for(lambda: self.client('xdotool', 'search', '--onlyvisible', '--name', '^Menus$').split())
+        self.assertTrue(found, 'no window titled Menus')
+        self.window = found[0]
+        # (Setting OP's menu history sent it "menuPick" as the stack opened.)
+        self.assertTrue(wait_for(lambda: 'OP pick' in read(self.log), 10), read(self.log))
+        os.remove(self.log)
+        # Items are inset by 2 round them, by 1 in the Macintosh look.
+        self.inset = 1 if look == 'Macintosh' else 2
+        time.sleep(0.3)
+        return process
+
+    def move(self, x, y):
+        self.client('xdotool', 'mousemove', '--sync', str(x), str(y))
+        time.sleep(0.3)
+
+    def click(self, x, y):
+        self.move(x, y)
+        self.client('xdotool', 'click', '1')
+        time.sleep(0.4)
+
+    def key(self, name):
+        self.client('xdotool', 'key', name)
+        time.sleep(0.3)
+
+    def pixel(self, x, y):
+        return ImageGrab.grab(bbox=(x, y, x + 1, y + 1), xdisplay=self.display).convert('RGB').getpixel((0, 0))
+
+    def logged(self, count):
+        wait_for(lambda: len(read(self.log).splitlines()) >= count, 10)
+        return read(self.log)
+
+    def row(self, top, index, gaps=0):
+        """The screen y of the middle of item [index] of a menu whose top
+        is [top], with [gaps] separators (2 high, 2 clear above and below)
+        above it."""
+        return top + self.inset + index * ITEM + gaps * 6 + ITEM // 2
+
+    def right_edge(self, x, y, colour=YELLOW):
+        """The last x of [colour] on row [y] within 300 right of [x]: a
+        menu's items' right edge."""
+        image = ImageGrab.grab(bbox=(x, y, x + 300, y + 1), xdisplay=self.display).convert('RGB')
+        found = [x + i for i in range(300) if image.getpixel((i, 0)) == colour]
+        return found[-1] if found else x
+
+    def test_a_pulldown_shows_its_items_hilites_under_the_pointer_and_picks_a_cascade(self):
+        self.start('pulldown')
+        left, top = LEFT + 20, TOP + 44  # below the button, at its left edge
+        x = left + self.inset + 2
+        below = self.pixel(x, self.row(top, 1))
+        self.click(LEFT + 40, TOP + 30)
+        # The first item has the focus a click leaves in the menu; the
+        # others are in the button's colour, 20 apart, Blue below the
+        # separator.
+        self.assertTrue(wait_for(lambda: self.pixel(x, self.row(top, 0)) == BLUE, 10), self.pixel(x, self.row(top, 0)))
+        self.assertEqual(self.pixel(x, self.row(top, 1)), YELLOW)
+        self.assertEqual(self.pixel(x, self.row(top, 3, 1)), YELLOW)
+        self.assertNotEqual(self.pixel(x, self.row(top, 3, 1) + ITEM), YELLOW)
+        # The item under the pointer is hilited, the others not.
+        self.move(x + 4, self.row(top, 3, 1))
+        self.assertTrue(wait_for(lambda: self.pixel(x, self.row(top, 3, 1)) == BLUE, 10))
+        self.assertEqual(self.pixel(x, self.row(top, 0)), YELLOW)
+        # Green opens its level beside it, 4 left of its right edge and 4
+        # above its top; Lime, under the pointer, is picked as the path.
+        right = self.right_edge(x, self.row(top, 1))
+        self.move(x + 4, self.row(top, 1))
+        sub_left, sub_top = right + 1 - 4, top + self.inset + ITEM - 4
+        sub_x = sub_left + self.inset + 2
+        self.assertTrue(wait_for(lambda: self.pixel(sub_x, self.row(sub_top, 0)) == YELLOW, 10),
+                        (sub_x, self.row(sub_top, 0), self.pixel(sub_x, self.row(sub_top, 0))))
+        self.move(right - 10, self.row(top, 1))
+        self.move(sub_x + 6, self.row(sub_top, 0))
+        self.assertTrue(wait_for(lambda: self.pixel(sub_x, self.row(sub_top, 0)) == BLUE, 10))
+        self.client('xdotool', 'click', '1')
+        self.assertEqual(self.logged(1), 'PD pick Green|Lime 1 \n')
+        # Both levels are gone.
+        self.assertTrue(wait_for(lambda: self.pixel(x, self.row(top, 1)) == below, 10))
+        self.assertNotEqual(self.pixel(sub_x, self.row(sub_top, 0)), YELLOW)
+        # A disabled item picks nothing: the menu closes with a release.
+        self.click(LEFT + 40, TOP + 30)
+        self.click(x + 4, self.row(top, 2))
+        self.assertEqual(self.logged(2), 'PD pick Green|Lime 1 \nPD release\n')
+        # Blue, below the separator: the menu history is its place among the
+        # items of its level.
+        self.click(LEFT + 40, TOP + 30)
+        self.click(x + 4, self.row(top, 3, 1))
+        self.assertEqual(self.logged(3).splitlines()[-1], 'PD pick Blue 5 ')
+
+    def test_keys_move_in_a_pulldown_open_its_cascade_and_pick(self):
+        self.start('keys')
+        left, top = LEFT + 20, TOP + 44
+        x = left + self.inset + 2
+        self.client('xdotool', 'windowfocus', '--sync', self.window)
+        # (The pointer stays on the button: the first item keeps the focus
+        # the click gave it.) Down skips the disabled item; Return picks.
+        self.click(LEFT + 40, TOP + 30)
+        self.assertTrue(wait_for(lambda: self.pixel(x, self.row(top, 0)) == BLUE, 10))
+        self.key('Down')
+        self.assertTrue(wait_for(lambda: self.pixel(x, self.row(top, 1)) == BLUE, 10))
+        self.assertEqual(self.pixel(x, self.row(top, 0)), YELLOW)
+        self.key('Down')
+        self.assertTrue(wait_for(lambda: self.pixel(x, self.row(top, 3, 1)) == BLUE, 10))
+        self.key('Return')
+        self.assertEqual(self.logged(1), 'PD pick Blue 5 \n')
+        # Right on Green opens its level with Lime focused; Return picks
+        # the path (the owner's menu history stays).
+        self.click(LEFT + 40, TOP + 30)
+        self.key('Down')
+        self.key('Right')
+        self.key('Return')
+        self.assertEqual(self.logged(2).splitlines()[-1], 'PD pick Green|Lime 5 ')
+        # Escape closes with nothing picked.
+        self.click(LEFT + 40, TOP + 30)
+        self.assertTrue(wait_for(lambda: self.pixel(x, self.row(top, 1)) == YELLOW, 10))
+        self.key('Escape')
+        self.assertTrue(wait_for(lambda: self.pixel(x, self.row(top, 1)) != YELLOW, 10))
+        # The mnemonic of "&Blue" picks it.
+        self.click(LEFT + 40, TOP + 30)
+        self.key('b')
+        self.assertEqual(self.logged(3).splitlines()[-1], 'PD pick Blue 5 ')
+        # Blue's accelerator, command (control here) with B, picks it with
+        # the menu closed.
+        self.key('ctrl+b')
+        self.assertEqual(self.logged(4).splitlines()[-1], 'PD pick Blue 5 ')
+        self.assertEqual(len(read(self.log).splitlines()), 4, read(self.log))
+
+    def test_an_option_menu_lines_its_item_up_with_the_button_and_takes_the_pick_as_label(self):
+        # In the Macintosh look the option menu is made of items.
+        self.start('option', 'Macintosh')
+        middle, x = TOP + 112, LEFT + 230
+        self.click(x, middle)
+        # Two, the current item, is on the button's middle under the
+        # pointer (hilited); One above it and Three below it are not. (The
+        # items are at least 84 wide, centred on the button less its arrow:
+        # their right part, clear of the text, is read.)
+        clear = LEFT + 275
+        self.assertTrue(wait_for(lambda: self.pixel(clear, middle) == BLUE, 10), self.pixel(clear, middle))
+        self.assertEqual(self.pixel(clear, middle - ITEM), YELLOW)
+        self.assertEqual(self.pixel(clear, middle + ITEM), YELLOW)
+        self.click(x, middle + ITEM)
+        self.assertEqual(self.logged(1), 'OP pick Three 3 Three\n')
+
+    def test_a_popup_opens_at_the_pointer_and_a_combo_box_lists_its_lines_below_it(self):
+        self.start('popup-combo', 'Windows 95')
+        # The popup's top left corner is at the pointer; a second click
+        # picks Copy, the second item.
+        px, py = LEFT + 230, TOP + 212
+        below = self.pixel(px + 10, py + self.inset + ITEM + 10)
+        self.click(px, py)
+        self.assertTrue(wait_for(lambda: self.pixel(px + self.inset + 3, py + self.inset + 3) == YELLOW, 10),
+                        self.pixel(px + self.inset + 3, py + self.inset + 3))
+        self.move(px + self.inset + 6, py + self.inset + ITEM + 10)
+        self.assertTrue(wait_for(lambda: self.pixel(px + self.inset + 2, py + self.inset + ITEM + 10) == BLUE, 10))
+        self.assertEqual(self.pixel(px + self.inset + 2, py + self.inset + 10), YELLOW)
+        self.client('xdotool', 'click', '1')
+        self.assertEqual(self.logged(1), 'PU pick Copy 2 \n')
+        self.assertTrue(wait_for(lambda: self.pixel(px + 10, py + self.inset + ITEM + 10) == below, 10))
+        # The combo box's list is below it, as wide as it; its lines are 16
+        # high below a margin of 6 in a list inset by 1.
+        # (The line under the pointer is hilited.)
+        list_top = TOP + 324
+        line = list_top + 1 + 6 + 16 + 8
+        before = self.pixel(LEFT + 100, line)
+        self.click(LEFT + 150, TOP + 312)
+        self.move(LEFT + 40, line)
+        self.assertTrue(wait_for(lambda: self.pixel(LEFT + 100, line) != before, 10))
+        self.assertEqual(self.pixel(LEFT + 100, line + 16), before)
+        self.client('xdotool', 'click', '1')
+        self.assertEqual(self.logged(2).splitlines()[-1], 'CB pick Beta 2 Beta')
+
+    def test_a_menu_taller_than_the_screen_scrolls_from_its_arrow_strip(self):
+        self.start('long')
+        left, top = LEFT + 360, TOP + 44
+        x = left + self.inset + 2
+        self.click(LEFT + 380, TOP + 30)
+        # Cut 8 above the screen's bottom, the 16-pixel strip at its bottom
+        # shows a black down arrow at its middle, 4 to 9 above the bottom;
+        # none shows at its top.
+        self.assertTrue(wait_for(lambda: self.pixel(x, self.row(top, 1)) == YELLOW, 10))
+        right = self.right_edge(x, self.row(top, 1))
+        width = right + 1 + self.inset - left
+        middle, bottom = left + width // 2, 768 - 8
+        self.assertEqual(self.pixel(middle, bottom - 6), BLACK, [self.pixel(middle, y) for y in range(bottom - STRIP, bottom)])
+        self.assertEqual(self.pixel(middle + 8, bottom - 6), YELLOW)
+        self.assertNotEqual(self.pixel(middle, top + 7), BLACK)
+        # The pointer on the strip scrolls the items up till the last shows
+        # above the bottom; an up arrow shows in the top strip.
+        self.move(middle, bottom - 8)
+        self.assertTrue(wait_for(lambda: self.pixel(middle, top + 7) == BLACK, 20))
+        self.assertTrue(wait_for(lambda: self.pixel(middle, bottom - 6) != BLACK, 20))
+        self.move(x + 4, bottom - self.inset - ITEM // 2)
+        self.client('xdotool', 'click', '1')
+        self.assertEqual(self.logged(1), 'LG pick Item 60 60 \n')
+
+    def test_an_empty_menu_and_a_button_deleted_while_its_menu_is_up_lose_nothing(self):
+        process = self.start('bad')
+        # An empty menu text opens nothing.
+        where = (LEFT + 60, TOP + 240)
+        before = self.pixel(*where)
+        self.click(LEFT + 40, TOP + 212)
+        time.sleep(0.3)
+        self.assertEqual(self.pixel(*where), before)
+        # DL's menu is up when the card's script deletes DL: the menu goes.
+        self.click(LEFT + 380, TOP + 312)
+        self.assertTrue(wait_for(lambda: self.pixel(LEFT + 364, self.row(TOP + 324, 1)) == YELLOW, 10))
+        self.assertEqual(self.logged(1), 'deleted false\n')
+        self.assertTrue(wait_for(lambda: self.pixel(LEFT + 364, self.row(TOP + 324, 1)) != YELLOW, 10))
+        # The engine goes on: PD's menu opens and picks.
+        self.click(LEFT + 40, TOP + 30)
+        self.click(LEFT + 20 + self.inset + 6, self.row(TOP + 44, 0))
+        self.assertEqual(self.logged(2).splitlines()[-1], 'PD pick Red 1 ')
+        self.assertIsNone(process.poll())
+
+    def test_sigterm_while_a_built_menu_is_up_ends_the_run(self):
+        process = self.start('sigterm')
+        self.click(LEFT + 40, TOP + 30)
+        self.assertTrue(wait_for(lambda: self.pixel(LEFT + 20 + self.inset + 2, self.row(TOP + 44, 1)) == YELLOW, 10))
+        sent = time.monotonic()
+        process.send_signal(signal.SIGTERM)
+        try:
+            _, errors = process.communicate(timeout=TIME_LIMIT)
+        except Exception:
+            process.kill()
+            process.communicate()
+            self.fail('the engine did not end after SIGTERM')
+        self.assertEqual(process.returncode, 128 + signal.SIGTERM, errors.decode('utf-8', 'replace'))
+        self.assertLess(time.monotonic() - sent, 1.0)
 
 if __name__ == '__main__':
     unittest.main(argv=sys.argv[:1], verbosity=1)

@@ -2,11 +2,16 @@
 // separators, submenus, marks, actions, accelerators), the platform menu
 // model's rules, buttons' pop-up menus picked through the headless model
 // (the messages in order with their parameters), the menu bar made from a
-// group's buttons with its picks and accelerators, and the icon menu.
+// group's buttons with its picks and accelerators, and the icon menu. The
+// buttons' pop-ups are the platform's under the native theme (popup and
+// option menus, bordered pulldowns); the menus made as stacks of items are
+// tested with the controls and in windows.
 
 #include "../objects/stack_support.h"
+#include "tests/support/dispatched_stack.h"
 
 #include "controls/button.h"
+#include "tests/support/native_theme.h"
 #include "objects/input_events.h"
 #include "objects/object_globals.h"
 #include "objects/stack_list.h"
@@ -24,6 +29,8 @@ using namespace stack_test;
 
 namespace
 {
+using ts_test::NativeTheme;
+
 std::string Utf8(TsStringRef p_string)
 {
     return p_string != nullptr ? TextOf(p_string) : std::string("<null>");
@@ -343,18 +350,9 @@ protected:
         TsPlatformSetHandlers(&t_handlers);
         Tsstacklistactivatehook = TsButtonActivateFromKey;
 
-        m_dispatch = new RecordingDispatch;
-        Tsdispatcher = m_dispatch;
-        Tsstacks = new TsStacklist;
-        m_stack = new TsStack;
-        m_stack->setparent(m_dispatch);
-        m_stack->setname_cstring("main");
-        m_stack->setrectangle(TsRectangle{100, 100, 400, 300});
-        Tsdefaultstackptr = m_stack;
-        m_card = new TsCard;
-        m_card->setid(m_stack->newid());
-        m_card->resize(400, 300);
-        m_stack->appendcard(m_card);
+        m_world.Create(TsRectangle{100, 100, 400, 300});
+        m_stack = m_world.Stack();
+        m_card = m_world.Card();
         SetScriptText(m_card, "on iconMenuPick p\nnote \"icon pick\" && p\nend iconMenuPick\n"
                               "on iconMenuOpening\nnote \"icon opening\"\nend iconMenuOpening\n");
     }
@@ -366,16 +364,9 @@ protected:
         Tsmenubar = Tsdefaultmenubar = nullptr;
         TsPlatformSetHandlers(nullptr);
         Tsstacklistactivatehook = nullptr;
-        m_stack->destroy();
-        delete Tsstacks;
-        Tsstacks = nullptr;
-        Tsdispatcher = nullptr;
-        delete m_dispatch;
-        TsObjectFreeDeleted();
+        m_world.Destroy();
         Tsscreen = m_saved_screen;
         delete m_screen;
-        Tsdefaultstackptr = nullptr;
-        Tserrorptr = nullptr;
         Tsmodifierstate = 0;
         Tsbuttonstate = 0;
         ASSERT_TRUE(TsPlatformSetBackend(nullptr));
@@ -431,13 +422,14 @@ protected:
 
     TsUIDC *m_saved_screen = nullptr;
     TsScreenDC *m_screen = nullptr;
-    RecordingDispatch *m_dispatch = nullptr;
+    test_support::DispatchedStack<RecordingDispatch> m_world;
     TsStack *m_stack = nullptr;
     TsCard *m_card = nullptr;
 };
 
 TEST_F(MenusTest, PressingAMenuButtonPicksFromItsPopUp)
 {
+    NativeTheme t_theme;
     struct PickCase
     {
         const char *what;
@@ -460,7 +452,6 @@ TEST_F(MenusTest, PressingAMenuButtonPicksFromItsPopUp)
          "Three", 3},
         {"option menu dismissed: mouseRelease", kTsButtonMenuOption, "One\nTwo\nThree", {},
          {"P down 1", "P release 1"}, nullptr, 1},
-        {"combo box", kTsButtonMenuComboBox, "Alpha\nBeta", {1}, {"P down 1", "P pick Beta"}, "Beta", 2},
     };
     for (const PickCase &t_case : t_cases)
     {
@@ -488,6 +479,7 @@ TEST_F(MenusTest, PressingAMenuButtonPicksFromItsPopUp)
 
 TEST_F(MenusTest, APickPassedOnSendsMouseUp)
 {
+    NativeTheme t_theme;
     TsButton *t_button =
         AddMenuButton("P", kTsButtonMenuPopup, "Red\nGreen", TsRectangle{10, 20, 80, 22}, nullptr, kPassingMenuScript);
     m_stack->open();
@@ -498,6 +490,7 @@ TEST_F(MenusTest, APickPassedOnSendsMouseUp)
 
 TEST_F(MenusTest, MenusShowBesideTheirButtons)
 {
+    NativeTheme t_theme;
     // The window's content is at 100,100 on the screen.
     struct PlaceCase
     {
@@ -508,7 +501,6 @@ TEST_F(MenusTest, MenusShowBesideTheirButtons)
     const PlaceCase t_cases[] = {
         {kTsButtonMenuPulldown, 110, 143, kTsPlatformMenuNoItem},
         {kTsButtonMenuOption, 110, 120, 1},
-        {kTsButtonMenuCascade, 191, 120, kTsPlatformMenuNoItem},
     };
     for (const PlaceCase &t_case : t_cases)
     {
@@ -726,12 +718,15 @@ TEST_F(MenusTest, TheIconMenuIsMadeFromItsText)
 
 TEST_F(MenusTest, KeysOpenAFocusedMenuButtonsMenu)
 {
+    NativeTheme t_theme;
     struct KeyCase
     {
         uint8_t mode;
         uint32_t key;
         bool opens;
     };
+    // (Combo boxes and cascades open their menus as stacks even under the
+    // native theme: the stack opens in place of the platform's pop-up.)
     const KeyCase t_cases[] = {
         {kTsButtonMenuPulldown, kTsKeyDown, true},   {kTsButtonMenuPopup, kTsKeyDown, true},
         {kTsButtonMenuOption, kTsKeyDown, true},     {kTsButtonMenuComboBox, kTsKeyDown, true},
@@ -753,11 +748,14 @@ TEST_F(MenusTest, KeysOpenAFocusedMenuButtonsMenu)
         t_button->kdown(t_none, t_case.key);
         TsPoint t_point = {0, 0};
         uindex_t t_item = 0, t_count = 0;
-        EXPECT_EQ(TsPlatformHeadlessGetLastPopUp(t_point, t_item, t_count), t_case.opens);
-        if (t_case.opens)
+        bool t_stack = t_case.mode == kTsButtonMenuComboBox || t_case.mode == kTsButtonMenuCascade;
+        EXPECT_EQ(TsPlatformHeadlessGetLastPopUp(t_point, t_item, t_count), t_case.opens && !t_stack);
+        EXPECT_EQ(t_button->isnamedmenuopen(), t_case.opens && t_stack);
+        if (t_case.opens && !t_stack)
         {
             EXPECT_EQ(Noted(), (std::vector<std::string>{"K pick Two"}));
         }
+        t_button->closemenu(false, true);
         // Not focused: no key opens it.
         t_button->setstate(false, kTsObjectStateFocused);
         TsPlatformHeadlessClearMenuChoices();

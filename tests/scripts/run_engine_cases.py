@@ -23,7 +23,8 @@ must be one, by make_capsule's reader) as its project: the expected output
 is both runs' in turn, and both must end with the exit status. Each case becomes a stack file (MAKE_STACK), a capsule beside a
 link to the engine, and one run of the engine without a user interface, with
 a time limit, under the C locale (text on the standard streams is native) and
-universal time (local dates and times are universal ones).
+universal time (local dates and times are universal ones). The PDF printer
+plug-in zotpdfprinter.so is linked beside each engine, as it ships.
 
 With --windowed the runs have a display: the runner starts an Xvfb server of
 its own (told apart by -displayfd), links the window module engine-gtk.so
@@ -151,6 +152,9 @@ def run_case(index, case):
         os.link(ENGINE, engine)
     except OSError:
         shutil.copy2(ENGINE, engine)
+    # The PDF printer plug-in ships beside the engine.
+    os.symlink(os.path.join(os.path.dirname(os.path.abspath(ENGINE)), 'zotpdfprinter.so'),
+               os.path.join(folder, 'zotpdfprinter.so'))
     env = dict(os.environ, LC_ALL='C', TZ='UTC')
     options = ['-ui']
     if WINDOWED:

@@ -315,4 +315,37 @@ TEST_F(FieldKeysTest, TypingIntoAWrappedParagraphBreaksItsLinesAsAWholeLayoutDoe
     EXPECT_EQ(t_checked, 450);
 }
 
+TEST_F(FieldKeysTest, TextTypedShortOfMemoryStopsWhereMemoryRanOut)
+{
+    static const char kTyped[] = "a\xD0\xB6" "c";
+    // Each allocation of typing "aжc" fails in turn (the second character,
+    // not native, makes the kept text grow into Unicode): the field gets the
+    // start of the text, never the text with a character left out of it.
+    auto t_type = [this](uint64_t p_failing) {
+        Show({u""});
+        Tsactivefield = m_field;
+        Caret(0);
+        TsStringRef t_text = nullptr;
+        EXPECT_TRUE(TsStringCreateWithBytes(reinterpret_cast<const uint8_t *>(kTyped), uindex_t(strlen(kTyped)),
+                                            kTsStringEncodingUTF8, false, t_text));
+        EXPECT_TRUE(TsMemorySetFailingAllocation(p_failing));
+        m_field->typetext(t_text);
+        uint64_t t_count = TsMemoryGetAllocationCount();
+        EXPECT_TRUE(TsMemorySetFailingAllocation(0));
+        TsValueRelease(t_text);
+        std::string t_typed = Text();
+        Tsundos->freestate();
+        Tsactivefield = nullptr;
+        m_field->Hide();
+        return std::make_pair(t_count, t_typed);
+    };
+    auto [t_count, t_all] = t_type(0);
+    ASSERT_EQ(t_all, kTyped);
+    for (uint64_t i = 1; i <= t_count; i++)
+    {
+        std::string t_typed = t_type(i).second;
+        EXPECT_EQ(t_typed, std::string(kTyped).substr(0, t_typed.size())) << "allocation " << i << " of " << t_count;
+    }
+}
+
 } // namespace

@@ -196,3 +196,57 @@ TEST(RtfExport, NamesWithBracesStayWhole)
 }
 
 } // namespace
+
+namespace
+{
+
+#if TS_ALLOCATION_FAILURES
+
+// A document whose font, colour and list tables grow several times: with
+// each allocation of the export failing in turn, the export fails, or gives
+// the very document it gives with memory to spare (never one whose runs
+// name a font or colour its tables lost).
+TEST(RtfExport, RunningOutOfMemoryFailsTheExportRatherThanLosingATableEntry)
+{
+    ListBuilder b;
+    b.Paragraph();
+    for (uint32_t i = 0; i < 40; i++)
+    {
+        std::string t_font = "Font" + std::to_string(i % 20);
+        b.Run(("r" + std::to_string(i)).c_str(), CharStyle().Font(t_font.c_str()).Color(0xFF000000u | (i * 0x010203u)));
+    }
+    for (uint32_t i = 0; i < 12; i++)
+        b.ListItem(1 + i % 4, 1 + i % 3).Run("item");
+    TsFieldExportDefaults d = Defaults();
+    TsStringRef t_good = nullptr;
+    ASSERT_TRUE(TsFieldExportRtf(b.List(), 0, kWhole, &d, t_good));
+    std::string t_expected = Utf8(t_good);
+    TsValueRelease(t_good);
+    ASSERT_NE(t_expected.find("Font19"), std::string::npos);
+
+    int64_t t_live = TsMemoryGetLiveBlockCount();
+    ASSERT_TRUE(TsMemorySetFailingAllocation(0));
+    TsStringRef t_counted = nullptr;
+    ASSERT_TRUE(TsFieldExportRtf(b.List(), 0, kWhole, &d, t_counted));
+    uint64_t t_count = TsMemoryGetAllocationCount();
+    TsValueRelease(t_counted);
+    uint64_t t_failed = 0;
+    for (uint64_t i = 1; i <= t_count; i++)
+    {
+        ASSERT_TRUE(TsMemorySetFailingAllocation(i));
+        TsStringRef t_rtf = nullptr;
+        bool t_done = TsFieldExportRtf(b.List(), 0, kWhole, &d, t_rtf);
+        ASSERT_TRUE(TsMemorySetFailingAllocation(0));
+        if (t_done)
+            EXPECT_EQ(Utf8(t_rtf), t_expected) << "allocation " << i << " of " << t_count;
+        else
+            t_failed++;
+        TsValueRelease(t_rtf);
+        ASSERT_EQ(TsMemoryGetLiveBlockCount(), t_live) << "allocation " << i << " of " << t_count << " leaked";
+    }
+    EXPECT_GT(t_failed, 0u);
+}
+
+#endif
+
+} // namespace

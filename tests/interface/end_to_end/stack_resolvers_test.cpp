@@ -37,9 +37,9 @@ protected:
     }
     std::string Result() { return ValueText(Tsresult->getvalueref()); }
     // The number of cards the stack counts now (its filters applied).
-    uint16_t CountedCards()
+    uint32_t CountedCards()
     {
-        uint16_t t_count = 0;
+        uint32_t t_count = 0;
         m_stack->count(kTsObjectTypeCard, 0, nullptr, t_count);
         return t_count;
     }

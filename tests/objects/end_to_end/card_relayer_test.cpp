@@ -77,7 +77,7 @@ protected:
 
     uint32_t LayerOf(TsControl *p_control)
     {
-        uint16_t t_layer = 0;
+        uint32_t t_layer = 0;
         return m_cards[0]->count(kTsObjectTypeAnyControl, 0, p_control, t_layer, false) ? t_layer : 0;
     }
 

@@ -259,7 +259,7 @@ TEST_F(ControlTest, FindNumCountsOnlyItsKindAndAnswersTheThird)
 {
     Thing t_things[5] = {Thing(kTsObjectTypeButton), Thing(kTsObjectTypeField), Thing(kTsObjectTypeButton),
                          Thing(kTsObjectTypeButton), Thing(kTsObjectTypeButton)};
-    uint16_t t_count = 2;
+    uint32_t t_count = 2;
     TsControl *t_found = nullptr;
     for (Thing &t_thing : t_things)
         if (t_found == nullptr)
@@ -278,7 +278,7 @@ TEST_F(ControlTest, FindNumCountsOnlyItsKindAndAnswersTheThird)
     EXPECT_EQ(t_things[2].findid(kTsObjectTypeButton, 7, false), &t_things[2]);
     EXPECT_EQ(t_things[2].findid(kTsObjectTypeField, 7, false), nullptr);
     EXPECT_EQ(t_things[2].findname(kTsObjectTypeAnyControl, TsNAME("go")), &t_things[2]);
-    uint16_t t_number = 0;
+    uint32_t t_number = 0;
     EXPECT_FALSE(t_things[0].count(kTsObjectTypeButton, &t_things[2], t_number));
     EXPECT_FALSE(t_things[1].count(kTsObjectTypeButton, &t_things[2], t_number));
     EXPECT_TRUE(t_things[2].count(kTsObjectTypeButton, &t_things[2], t_number));

@@ -151,7 +151,7 @@ TEST_F(StackTest, MarkedAndBackgroundFiltersRestrictCardCounting)
     m_stack->clearmark();
 
     m_stack->setbackground(m_background2);
-    uint16_t t_count = 0;
+    uint32_t t_count = 0;
     m_stack->count(kTsObjectTypeCard, 0, nullptr, t_count);
     EXPECT_EQ(t_count, 1);
     m_stack->clearbackground();
@@ -189,7 +189,7 @@ TEST_F(StackTest, CardControlsByOrdinalIdNameAndFilter)
     EXPECT_EQ(t_card->getobjbylayer(4), m_field);
     EXPECT_EQ(t_card->getobjbylayer(0), nullptr);
     EXPECT_EQ(t_card->getobjbylayer(65536), nullptr);
-    uint16_t t_count = 0;
+    uint32_t t_count = 0;
     t_card->count(kTsObjectTypeButton, 0, nullptr, t_count, false);
     EXPECT_EQ(t_count, 3);
 }
@@ -275,7 +275,7 @@ TEST_F(StackTest, SubstacksByNameNumberAndAltId)
     TsValueRelease(t_name);
     EXPECT_EQ(t_sub1->findstackid(77), t_sub2);
     EXPECT_EQ(t_sub1->findstackid(0), nullptr);
-    uint16_t t_count = 0;
+    uint32_t t_count = 0;
     m_stack->count(kTsObjectTypeStack, 0, t_sub2, t_count);
     EXPECT_EQ(t_count, 2);
 

@@ -2,12 +2,14 @@
 // headless backend: its entry takes the keyboard focus, typing and the
 // keys, and what the entry hears passes on to the button's owners; the
 // label follows the entry; a click in the text area goes to the entry, a
-// click on the arrow opens the menu, whose pick replaces the text; the
+// click on the arrow opens the menu (a list of the lines, as a stack),
+// whose pick replaces the text; the
 // entry goes with the combo-box mode.
 
 #include "controls/button.h"
 #include "controls/theme.h"
 #include "objects/card.h"
+#include "objects/stack.h"
 #include "platform/menus.h"
 #include "tests/support/desktop_engine.h"
 #include "text/field.h"
@@ -220,11 +222,29 @@ TEST_F(ComboBoxTest, AClickInTheTextAreaGoesToTheEntryAndOneOnTheArrowOpensTheMe
     TsPoint t_point;
     uindex_t t_item = 0, t_count = 0;
     EXPECT_FALSE(TsPlatformHeadlessGetLastPopUp(t_point, t_item, t_count));
-    // On the arrow: the menu, and its pick in the entry.
+    // On the arrow (its lines 16 high): the menu, a list of the lines below
+    // the button, which a
+    // quick click leaves open; a click on its third line picks it into the
+    // entry.
+    Run("set the textHeight of button \"C\" to 16");
     Click(150, 32);
-    EXPECT_EQ(Take(), "button C mouseDown 1\nbutton C menuPick Blue Blue\n");
-    ASSERT_TRUE(TsPlatformHeadlessGetLastPopUp(t_point, t_item, t_count));
-    EXPECT_EQ(t_count, 3u);
+    EXPECT_EQ(Take(), "button C mouseDown 1\n");
+    EXPECT_FALSE(TsPlatformHeadlessGetLastPopUp(t_point, t_item, t_count));
+    ASSERT_TRUE(m_combo->isnamedmenuopen());
+    TsStack *t_menu = TsStackFromObject(m_combo->getmenustack());
+    ASSERT_NE(t_menu, nullptr);
+    const int t_line = 16;
+    // The list shows all three lines (menuLines is 5): three lines and 4,
+    // at the button's left edge just below it.
+    EXPECT_EQ(t_menu->getrect().x, kLeft + 20);
+    EXPECT_EQ(t_menu->getrect().y, kTop + 44);
+    EXPECT_EQ(t_menu->getrect().width, 140);
+    EXPECT_EQ(t_menu->getrect().height, 3 * t_line + 4);
+    usleep(300000);
+    // The list is inset by 1 and its text by a margin of 6.
+    Click(40, 44 + 1 + 6 + 2 * t_line + t_line / 2);
+    EXPECT_EQ(Take(), "button C menuPick Blue Blue\n");
+    EXPECT_FALSE(m_combo->isnamedmenuopen());
     EXPECT_EQ(Eval("the menuHistory of button \"C\" & empty"), "3");
     EXPECT_EQ(Eval("the label of button \"C\""), "Blue");
 }

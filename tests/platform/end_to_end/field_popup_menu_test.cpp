@@ -3,10 +3,12 @@
 // whose mouseDown handler pops up a menu button's menu shows the menu at
 // the pointer, and the pick reaches the button as "menuPick"; with "at" a
 // point the menu shows there; a button is popped up only by popup, and
-// the other modes refuse it.
+// the other modes refuse it. The menu is the platform's, as under the
+// native theme.
 
 #include "platform/menus.h"
 #include "tests/support/desktop_engine.h"
+#include "tests/support/native_theme.h"
 
 #include <gtest/gtest.h>
 
@@ -72,6 +74,7 @@ protected:
 
 TEST_F(FieldPopupMenuTest, ASecondaryClickPopsUpTheMenuAtThePointerAndThePickReachesTheButton)
 {
+    ts_test::NativeTheme t_theme;
     EXPECT_EQ(ClickWithChoice(2, 60, 70, 1), "down 3\nP pick Copy\n");
     TsPoint t_point;
     uindex_t t_item = 0, t_count = 0;
@@ -84,6 +87,7 @@ TEST_F(FieldPopupMenuTest, ASecondaryClickPopsUpTheMenuAtThePointerAndThePickRea
 
 TEST_F(FieldPopupMenuTest, WithAtThePointTheMenuShowsThere)
 {
+    ts_test::NativeTheme t_theme;
     TsPlatformHeadlessInjectMouseMove(TsPoint{int16_t(kLeft + 150), int16_t(kTop + 90)});
     Drain();
     const uindex_t t_choice[] = {2};

@@ -1,10 +1,12 @@
 // Menus through the whole engine on the desktop screen over the headless
 // backend: a stack whose script builds a menu bar group and names it as
 // its menubar shows that bar once its window has the focus; picks from the
-// bar and from an option menu's pop-up reach the scripts as menuPick.
+// bar and from an option menu's pop-up (the platform's, under the native
+// theme) reach the scripts as menuPick.
 
 #include "platform/menus.h"
 #include "tests/support/desktop_engine.h"
+#include "tests/support/native_theme.h"
 
 #include <gtest/gtest.h>
 
@@ -75,6 +77,7 @@ TEST_F(MenusEngineTest, TheFocusedStacksMenuBarIsShownAndItsPicksReachTheScripts
     EXPECT_EQ(ts_test::GlobalText("gLog"), "bar down 1\nFile pick Recent|first 3\n");
 
     // The option menu's pop-up, opened by a click: the pick and its line.
+    ts_test::NativeTheme t_theme;
     ASSERT_TRUE(ts_test::GlobalText("gLog").size() > 0);
     const uindex_t t_choice[] = {2};
     ASSERT_TRUE(TsPlatformHeadlessQueueMenuChoice(t_choice, 1));

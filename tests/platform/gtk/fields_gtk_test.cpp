@@ -13,7 +13,9 @@
 #include "platform/platform-private.h"
 #include "startup/font_list.h"
 #include "startup/interface_globals.h"
-#include "tests/platform/xvfb.h"
+#include "tests/support/dispatched_stack.h"
+#include "tests/support/stack_window.h"
+#include "tests/support/xvfb_gtk.h"
 #include "text/field.h"
 
 #include <gtest/gtest.h>
@@ -25,17 +27,6 @@ using namespace stack_test;
 
 namespace
 {
-xvfb::Server *s_server = nullptr;
-std::string s_skip;
-std::string s_error;
-TsStack *s_window_stack = nullptr;
-TsPlatformWindowRef s_stack_window = nullptr;
-
-TsStack *StackOfWindow(TsPlatformWindowRef p_window)
-{
-    return p_window == s_stack_window ? s_window_stack : nullptr;
-}
-
 std::vector<std::string> Noted()
 {
     std::vector<std::string> t_noted;
@@ -50,36 +41,12 @@ std::vector<std::string> Noted()
 class FieldsGtkTest : public ScriptTest
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        ASSERT_TRUE(kTsEmptyString != nullptr || TsInitialize());
-        s_server = new xvfb::Server();
-        std::string t_error;
-        if (!s_server->Start(t_error))
-        {
-            if (t_error == "missing")
-                s_skip = "Xvfb is not installed: the real-window tests need it";
-            else
-                s_error = t_error;
-            return;
-        }
-        setenv("DISPLAY", s_server->Display().c_str(), 1);
-        unsetenv("WAYLAND_DISPLAY");
-        setenv("GDK_BACKEND", "x11", 1);
-        setenv("NO_AT_BRIDGE", "1", 1);
-        setenv("GTK_IM_MODULE", "gtk-im-context-simple", 1);
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_server;
-        s_server = nullptr;
-    }
+    static void SetUpTestSuite() { test_support::XvfbGtk::StartSuite(); }
+    static void TearDownTestSuite() { test_support::XvfbGtk::StopSuite(); }
 
     void SetUp() override
     {
-        if (!s_skip.empty())
-            GTEST_FAIL() << s_skip;
-        ASSERT_TRUE(s_error.empty()) << s_error;
+        ASSERT_NO_FATAL_FAILURE(test_support::XvfbGtk::CheckServer());
         ScriptTest::SetUp();
         if (TsM_close_card == nullptr)
             TsU_initialize_names();
@@ -87,33 +54,21 @@ protected:
         // Text is measured and drawn in the graphics library's fonts, as the
         // engine program gives them.
         TsFontlistSetServices(&kTsFontlistGraphicsServices);
-        ASSERT_TRUE(TsPlatformSetBackend(TsPlatformGtkGetBackend())) << "GTK could not open " << s_server->Display();
+        ASSERT_NO_FATAL_FAILURE(test_support::XvfbGtk::SetBackend());
         Tscurtool = T_BROWSE;
         Tsmodifierstate = 0;
         Tsbuttonstate = 0;
         Trace().clear();
 
-        m_dispatch = new RecordingDispatch;
-        Tsdispatcher = m_dispatch;
-        Tsstacks = new TsStacklist;
-        m_stack = new TsStack;
-        m_stack->setparent(m_dispatch);
-        m_stack->setname_cstring("main");
-        m_stack->setrectangle(TsRectangle{200, 150, 300, 200});
-        Tsdefaultstackptr = m_stack;
-        m_card = new TsCard;
-        m_card->setid(m_stack->newid());
-        m_card->resize(300, 200);
-        m_stack->appendcard(m_card);
+        m_world.Create(TsRectangle{200, 150, 300, 200});
+        m_stack = m_world.Stack();
+        m_card = m_world.Card();
         // A field over the whole card; lines of 16 pixels, the first from
         // card y 4 (top margin 8 and border 2, less 6), the second from 20.
         m_field = static_cast<TsField *>(TsFieldCreateControl());
-        m_field->setid(m_stack->newid());
         m_field->setname_cstring("F");
         m_field->setrect(TsRectangle{0, 0, 300, 200});
-        m_stack->appendcontrol(m_field);
-        m_field->setparent(m_stack);
-        m_card->newcontrol(m_field);
+        m_world.AddControl(m_field);
         SetScriptText(m_field, "on mouseDown p\nnote \"down \" & p\nend mouseDown\n"
                                "on mouseUp p\nnote \"up \" & p\nend mouseUp\n"
                                "on selectionChanged\nnote \"selection\"\nend selectionChanged\n");
@@ -127,38 +82,20 @@ protected:
         EXPECT_TRUE(m_field->settext(0, t_text, false));
         TsValueRelease(t_text);
 
-        ASSERT_TRUE(TsPlatformCreateWindow(s_stack_window));
-        TsPlatformSetWindowContentRect(s_stack_window, TsRectangle{200, 150, 300, 200});
-        TsPlatformShowWindow(s_stack_window);
-        s_window_stack = m_stack;
-        TsPlatformInputSetStackLookup(TsPlatformInputStackLookup{StackOfWindow, nullptr});
-        TsPlatformHandlers t_handlers = {};
-        TsPlatformInputFillHandlers(t_handlers);
-        TsPlatformSetHandlers(&t_handlers);
+        ASSERT_TRUE(test_support::StackWindow::Open(m_stack, TsRectangle{200, 150, 300, 200}));
         ASSERT_TRUE(Tsstacks->add(m_stack));
-        ASSERT_TRUE(Turn(5, [] { return s_stack_window->IsFocused(); }));
+        ASSERT_TRUE(Turn(5, [] { return test_support::StackWindow::Window()->IsFocused(); }));
     }
 
     void TearDown() override
     {
-        if (!s_skip.empty() || !s_error.empty())
+        if (!test_support::XvfbGtk::Ready())
             return;
-        TsPlatformReleaseWindow(s_stack_window);
+        test_support::StackWindow::Release();
         Turn(0.1);
-        TsPlatformSetHandlers(nullptr);
-        TsPlatformInputSetStackLookup(TsPlatformInputStackLookup{});
-        TsPlatformInputReset();
-        s_stack_window = nullptr;
-        s_window_stack = nullptr;
-        Tsmousestackptr = Tsclickstackptr = nullptr;
+        test_support::StackWindow::Unhook();
         Tsactivefield = nullptr;
-        m_stack->destroy();
-        delete Tsstacks;
-        Tsstacks = nullptr;
-        Tsdispatcher = nullptr;
-        delete m_dispatch;
-        TsObjectFreeDeleted();
-        Tsdefaultstackptr = nullptr;
+        m_world.Destroy();
         Tsmodifierstate = 0;
         Tsbuttonstate = 0;
         ASSERT_TRUE(TsPlatformSetBackend(nullptr));
@@ -169,21 +106,9 @@ protected:
 
     static bool Turn(double p_seconds, const std::function<bool()> &p_done = nullptr)
     {
-        auto t_end = std::chrono::steady_clock::now() + std::chrono::duration<double>(p_seconds);
-        while (std::chrono::steady_clock::now() < t_end)
-        {
-            if (p_done && p_done())
-                return true;
-            TsPlatformWaitForEvent(0.02, false);
-        }
-        return p_done && p_done();
+        return test_support::XvfbGtk::Turn(p_seconds, p_done);
     }
-
-    static void Client(const std::vector<std::string> &p_argv)
-    {
-        std::string t_output;
-        xvfb::Run(p_argv, [] { TsPlatformWaitForEvent(0.01, false); }, t_output, 10.0);
-    }
+    static void Client(const std::vector<std::string> &p_argv) { test_support::XvfbGtk::Client(p_argv); }
 
     std::pair<int32_t, int32_t> Mark()
     {
@@ -193,7 +118,7 @@ protected:
         return {s, e};
     }
 
-    RecordingDispatch *m_dispatch = nullptr;
+    test_support::DispatchedStack<RecordingDispatch> m_world;
     TsStack *m_stack = nullptr;
     TsCard *m_card = nullptr;
     TsField *m_field = nullptr;

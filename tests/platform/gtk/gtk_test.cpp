@@ -11,7 +11,7 @@
 #include "platform/system_pasteboard.h"
 #include "tests/platform/support.h"
 #include "system/system.h"
-#include "tests/platform/xvfb.h"
+#include "tests/support/xvfb_gtk.h"
 
 #include <gtest/gtest.h>
 
@@ -31,50 +31,15 @@
 
 using Lines = std::vector<std::string>;
 
-namespace
-{
-xvfb::Server *s_server = nullptr;
-std::string s_skip;  // why every test fails, when Xvfb is missing
-std::string s_error; // why every test fails, when the server did not start
-}
-
 class GtkTest : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        ASSERT_TRUE(kTsEmptyString != nullptr || TsInitialize());
-        s_server = new xvfb::Server();
-        std::string t_error;
-        if (!s_server->Start(t_error))
-        {
-            if (t_error == "missing")
-                s_skip = "Xvfb is not installed: the real-window tests need it";
-            else
-                s_error = t_error;
-            return;
-        }
-        setenv("DISPLAY", s_server->Display().c_str(), 1);
-        unsetenv("WAYLAND_DISPLAY");
-        setenv("GDK_BACKEND", "x11", 1);
-        setenv("NO_AT_BRIDGE", "1", 1);
-        // The dialogs keep their settings in memory, not in a desktop message bus.
-        setenv("GSETTINGS_BACKEND", "memory", 1);
-        setenv("GTK_IM_MODULE", "gtk-im-context-simple", 1);
-    }
-
-    static void TearDownTestSuite()
-    {
-        delete s_server;
-        s_server = nullptr;
-    }
+    static void SetUpTestSuite() { test_support::XvfbGtk::StartSuite(); }
+    static void TearDownTestSuite() { test_support::XvfbGtk::StopSuite(); }
 
     void SetUp() override
     {
-        if (!s_skip.empty())
-            GTEST_FAIL() << s_skip;
-        ASSERT_TRUE(s_error.empty()) << s_error;
-        ASSERT_TRUE(TsPlatformSetBackend(TsPlatformGtkGetBackend())) << "GTK could not open " << s_server->Display();
+        ASSERT_NO_FATAL_FAILURE(test_support::XvfbGtk::SetBackend());
         PlatformLogInstall();
         g_platform_log.clear();
         g_platform_answers = PlatformTestAnswers();
@@ -82,7 +47,7 @@ protected:
 
     void TearDown() override
     {
-        if (!s_skip.empty() || !s_error.empty())
+        if (!test_support::XvfbGtk::Ready())
             return;
         for (TsPlatformWindowRef t_window : m_windows)
             TsPlatformReleaseWindow(t_window);
@@ -93,27 +58,13 @@ protected:
         ASSERT_TRUE(TsPlatformSetBackend(nullptr));
     }
 
-    // Turns the event wait for [seconds], or until [done] answers true.
     static bool Turn(double p_seconds, const std::function<bool()> &p_done = nullptr)
     {
-        auto t_end = std::chrono::steady_clock::now() + std::chrono::duration<double>(p_seconds);
-        while (std::chrono::steady_clock::now() < t_end)
-        {
-            if (p_done && p_done())
-                return true;
-            TsPlatformWaitForEvent(0.02, false);
-        }
-        return p_done && p_done();
+        return test_support::XvfbGtk::Turn(p_seconds, p_done);
     }
-
-    // Runs an X client while the wait keeps turning; its output.
     static std::string Client(const std::vector<std::string> &p_argv, int *r_status = nullptr, const std::string &p_input = "")
     {
-        std::string t_output;
-        int t_status = xvfb::Run(p_argv, [] { TsPlatformWaitForEvent(0.01, false); }, t_output, 10.0, p_input);
-        if (r_status != nullptr)
-            *r_status = t_status;
-        return t_output;
+        return test_support::XvfbGtk::Client(p_argv, r_status, p_input);
     }
 
     static bool Logged(const std::string &p_line)
@@ -345,7 +296,7 @@ TEST_F(GtkTest, TheWindowShowsWhatTheEngineDrew)
     TsPlatformGetWindowProperty(t_window, kTsPlatformWindowPropertySystemId, kTsPlatformPropertyTypeUInt32, &t_id);
     // The X server's copy of the window holds the blue, read by another
     // connection.
-    Display *t_display = XOpenDisplay(s_server->Display().c_str());
+    Display *t_display = XOpenDisplay(test_support::XvfbGtk::Display().c_str());
     ASSERT_NE(t_display, nullptr);
     XImage *t_image = XGetImage(t_display, Window(t_id), 0, 0, 60, 40, AllPlanes, ZPixmap);
     ASSERT_NE(t_image, nullptr);

@@ -12,7 +12,7 @@
 #include "platform/gtk/gtk.h"
 #include "platform/platform.h"
 #include "rendering_support.h"
-#include "tests/platform/xvfb.h"
+#include "tests/support/xvfb_gtk.h"
 
 #include <gtest/gtest.h>
 
@@ -21,10 +21,6 @@
 
 namespace
 {
-xvfb::Server *s_server = nullptr;
-std::string s_skip;
-std::string s_error;
-
 // The bounding box of the pixels drawn (not fully transparent) and their
 // count.
 struct Extent
@@ -52,44 +48,20 @@ Extent Painted(const TsTestCanvas &p_canvas)
 class GtkThemeTest : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        ASSERT_TRUE(kTsEmptyString != nullptr || TsInitialize());
-        s_server = new xvfb::Server();
-        std::string t_error;
-        if (!s_server->Start(t_error))
-        {
-            if (t_error == "missing")
-                s_skip = "Xvfb is not installed: the native theme's tests need it";
-            else
-                s_error = t_error;
-            return;
-        }
-        setenv("DISPLAY", s_server->Display().c_str(), 1);
-        unsetenv("WAYLAND_DISPLAY");
-        setenv("GDK_BACKEND", "x11", 1);
-        setenv("NO_AT_BRIDGE", "1", 1);
-        setenv("GSETTINGS_BACKEND", "memory", 1);
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_server;
-        s_server = nullptr;
-    }
+    static void SetUpTestSuite() { test_support::XvfbGtk::StartSuite(); }
+    static void TearDownTestSuite() { test_support::XvfbGtk::StopSuite(); }
     void SetUp() override
     {
-        if (!s_skip.empty())
-            GTEST_FAIL() << s_skip;
-        ASSERT_TRUE(s_error.empty()) << s_error;
+        ASSERT_NO_FATAL_FAILURE(test_support::XvfbGtk::CheckServer());
         m_look = Tslook;
         Tslook = 2;
-        ASSERT_TRUE(TsPlatformSetBackend(TsPlatformGtkGetBackend())) << "GTK could not open " << s_server->Display();
+        ASSERT_NO_FATAL_FAILURE(test_support::XvfbGtk::SetBackend());
         TsThemeStart();
         ASSERT_NE(Tscurtheme, nullptr);
     }
     void TearDown() override
     {
-        if (!s_skip.empty() || !s_error.empty())
+        if (!test_support::XvfbGtk::Ready())
             return;
         TsThemeStop();
         EXPECT_TRUE(TsPlatformSetBackend(nullptr));

@@ -12,7 +12,9 @@
 #include "platform/input_handlers.h"
 #include "platform/platform-private.h"
 #include "startup/interface_globals.h"
-#include "tests/platform/xvfb.h"
+#include "tests/support/dispatched_stack.h"
+#include "tests/support/stack_window.h"
+#include "tests/support/xvfb_gtk.h"
 
 #include <gtest/gtest.h>
 
@@ -22,17 +24,6 @@ using namespace stack_test;
 
 namespace
 {
-xvfb::Server *s_server = nullptr;
-std::string s_skip;
-std::string s_error;
-TsStack *s_window_stack = nullptr;
-TsPlatformWindowRef s_stack_window = nullptr;
-
-TsStack *StackOfWindow(TsPlatformWindowRef p_window)
-{
-    return p_window == s_stack_window ? s_window_stack : nullptr;
-}
-
 std::vector<std::string> Noted()
 {
     std::vector<std::string> t_noted;
@@ -46,57 +37,24 @@ std::vector<std::string> Noted()
 class InputEventsGtkTest : public ScriptTest
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        ASSERT_TRUE(kTsEmptyString != nullptr || TsInitialize());
-        s_server = new xvfb::Server();
-        std::string t_error;
-        if (!s_server->Start(t_error))
-        {
-            if (t_error == "missing")
-                s_skip = "Xvfb is not installed: the real-window tests need it";
-            else
-                s_error = t_error;
-            return;
-        }
-        setenv("DISPLAY", s_server->Display().c_str(), 1);
-        unsetenv("WAYLAND_DISPLAY");
-        setenv("GDK_BACKEND", "x11", 1);
-        setenv("NO_AT_BRIDGE", "1", 1);
-        setenv("GTK_IM_MODULE", "gtk-im-context-simple", 1);
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_server;
-        s_server = nullptr;
-    }
+    static void SetUpTestSuite() { test_support::XvfbGtk::StartSuite(); }
+    static void TearDownTestSuite() { test_support::XvfbGtk::StopSuite(); }
 
     void SetUp() override
     {
-        if (!s_skip.empty())
-            GTEST_FAIL() << s_skip;
-        ASSERT_TRUE(s_error.empty()) << s_error;
+        ASSERT_NO_FATAL_FAILURE(test_support::XvfbGtk::CheckServer());
         ScriptTest::SetUp();
         if (TsM_close_card == nullptr)
             TsU_initialize_names();
-        ASSERT_TRUE(TsPlatformSetBackend(TsPlatformGtkGetBackend())) << "GTK could not open " << s_server->Display();
+        ASSERT_NO_FATAL_FAILURE(test_support::XvfbGtk::SetBackend());
         Tscurtool = T_BROWSE;
         Tsmodifierstate = 0;
         Tsbuttonstate = 0;
         Trace().clear();
 
-        m_dispatch = new RecordingDispatch;
-        Tsdispatcher = m_dispatch;
-        Tsstacks = new TsStacklist;
-        m_stack = new TsStack;
-        m_stack->setparent(m_dispatch);
-        m_stack->setname_cstring("main");
-        m_stack->setrectangle(TsRectangle{200, 150, 300, 200});
-        Tsdefaultstackptr = m_stack;
-        m_card = new TsCard;
-        m_card->setid(m_stack->newid());
-        m_card->resize(300, 200);
-        m_stack->appendcard(m_card);
+        m_world.Create(TsRectangle{200, 150, 300, 200});
+        m_stack = m_world.Stack();
+        m_card = m_world.Card();
         SetScriptText(m_card, "on mouseDown b\nnote \"mouseDown \" & b\nend mouseDown\n"
                               "on mouseUp b\nnote \"mouseUp \" & b & \" at \" & the clickLoc\nend mouseUp\n"
                               "on keyDown k\nnote \"keyDown \" & k\nend keyDown\n"
@@ -104,36 +62,18 @@ protected:
                               "on arrowKey d\nnote \"arrowKey \" & d\nend arrowKey\n");
         m_stack->open();
 
-        ASSERT_TRUE(TsPlatformCreateWindow(s_stack_window));
-        TsPlatformSetWindowContentRect(s_stack_window, TsRectangle{200, 150, 300, 200});
-        TsPlatformShowWindow(s_stack_window);
-        s_window_stack = m_stack;
-        TsPlatformInputSetStackLookup(TsPlatformInputStackLookup{StackOfWindow, nullptr});
-        TsPlatformHandlers t_handlers = {};
-        TsPlatformInputFillHandlers(t_handlers);
-        TsPlatformSetHandlers(&t_handlers);
-        ASSERT_TRUE(Turn(5, [] { return s_stack_window->IsFocused(); }));
+        ASSERT_TRUE(test_support::StackWindow::Open(m_stack, TsRectangle{200, 150, 300, 200}));
+        ASSERT_TRUE(Turn(5, [] { return test_support::StackWindow::Window()->IsFocused(); }));
     }
 
     void TearDown() override
     {
-        if (!s_skip.empty() || !s_error.empty())
+        if (!test_support::XvfbGtk::Ready())
             return;
-        TsPlatformReleaseWindow(s_stack_window);
+        test_support::StackWindow::Release();
         Turn(0.1);
-        TsPlatformSetHandlers(nullptr);
-        TsPlatformInputSetStackLookup(TsPlatformInputStackLookup{});
-        TsPlatformInputReset();
-        s_stack_window = nullptr;
-        s_window_stack = nullptr;
-        Tsmousestackptr = Tsclickstackptr = nullptr;
-        m_stack->destroy();
-        delete Tsstacks;
-        Tsstacks = nullptr;
-        Tsdispatcher = nullptr;
-        delete m_dispatch;
-        TsObjectFreeDeleted();
-        Tsdefaultstackptr = nullptr;
+        test_support::StackWindow::Unhook();
+        m_world.Destroy();
         Tsmodifierstate = 0;
         Tsbuttonstate = 0;
         ASSERT_TRUE(TsPlatformSetBackend(nullptr));
@@ -142,23 +82,11 @@ protected:
 
     static bool Turn(double p_seconds, const std::function<bool()> &p_done = nullptr)
     {
-        auto t_end = std::chrono::steady_clock::now() + std::chrono::duration<double>(p_seconds);
-        while (std::chrono::steady_clock::now() < t_end)
-        {
-            if (p_done && p_done())
-                return true;
-            TsPlatformWaitForEvent(0.02, false);
-        }
-        return p_done && p_done();
+        return test_support::XvfbGtk::Turn(p_seconds, p_done);
     }
+    static void Client(const std::vector<std::string> &p_argv) { test_support::XvfbGtk::Client(p_argv); }
 
-    static void Client(const std::vector<std::string> &p_argv)
-    {
-        std::string t_output;
-        xvfb::Run(p_argv, [] { TsPlatformWaitForEvent(0.01, false); }, t_output, 10.0);
-    }
-
-    RecordingDispatch *m_dispatch = nullptr;
+    test_support::DispatchedStack<RecordingDispatch> m_world;
     TsStack *m_stack = nullptr;
     TsCard *m_card = nullptr;
 };

@@ -1,7 +1,8 @@
 // Menus in real GTK windows on a private Xvfb server: the menu bar made
 // from a group's buttons along the top of a stack's window, opened with a
 // click from xdotool and an item picked with the keys, sends menuPick to
-// its button; a button's pop-up menu picked with the keys; an accelerator
+// its button; a button's pop-up menu (GTK's under the native theme) picked
+// with the keys; an accelerator
 // typed with xdotool picks the menu bar's item; the bar hidden and shown.
 
 #include "../../objects/stack_support.h"
@@ -15,7 +16,10 @@
 #include "platform/platform-private.h"
 #include "platform/screen_dc.h"
 #include "startup/interface_globals.h"
-#include "tests/platform/xvfb.h"
+#include "tests/support/dispatched_stack.h"
+#include "tests/support/native_theme.h"
+#include "tests/support/stack_window.h"
+#include "tests/support/xvfb_gtk.h"
 
 #include <gtest/gtest.h>
 
@@ -27,17 +31,6 @@ using namespace stack_test;
 
 namespace
 {
-xvfb::Server *s_server = nullptr;
-std::string s_skip;
-std::string s_error;
-TsStack *s_window_stack = nullptr;
-TsPlatformWindowRef s_stack_window = nullptr;
-
-TsStack *StackOfWindow(TsPlatformWindowRef p_window)
-{
-    return p_window == s_stack_window ? s_window_stack : nullptr;
-}
-
 std::vector<std::string> Noted()
 {
     std::vector<std::string> t_noted;
@@ -60,101 +53,51 @@ std::vector<std::string> Noted()
 class MenusGtkTest : public ScriptTest
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        ASSERT_TRUE(kTsEmptyString != nullptr || TsInitialize());
-        s_server = new xvfb::Server();
-        std::string t_error;
-        if (!s_server->Start(t_error))
-        {
-            if (t_error == "missing")
-                s_skip = "Xvfb is not installed: the real-window tests need it";
-            else
-                s_error = t_error;
-            return;
-        }
-        setenv("DISPLAY", s_server->Display().c_str(), 1);
-        unsetenv("WAYLAND_DISPLAY");
-        setenv("GDK_BACKEND", "x11", 1);
-        setenv("NO_AT_BRIDGE", "1", 1);
-        setenv("GTK_IM_MODULE", "gtk-im-context-simple", 1);
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_server;
-        s_server = nullptr;
-    }
+    static void SetUpTestSuite() { test_support::XvfbGtk::StartSuite(); }
+    static void TearDownTestSuite() { test_support::XvfbGtk::StopSuite(); }
 
     void SetUp() override
     {
-        if (!s_skip.empty())
-            GTEST_FAIL() << s_skip;
-        ASSERT_TRUE(s_error.empty()) << s_error;
+        ASSERT_NO_FATAL_FAILURE(test_support::XvfbGtk::CheckServer());
         ScriptTest::SetUp();
         if (TsM_close_card == nullptr)
             TsU_initialize_names();
-        ASSERT_TRUE(TsPlatformSetBackend(TsPlatformGtkGetBackend())) << "GTK could not open " << s_server->Display();
+        ASSERT_NO_FATAL_FAILURE(test_support::XvfbGtk::SetBackend());
         Tscurtool = T_BROWSE;
         Tsmodifierstate = 0;
         Tsbuttonstate = 0;
         Trace().clear();
 
-        m_dispatch = new RecordingDispatch;
-        Tsdispatcher = m_dispatch;
-        Tsstacks = new TsStacklist;
-        m_stack = new TsStack;
-        m_stack->setparent(m_dispatch);
-        m_stack->setname_cstring("main");
-        m_stack->setrectangle(TsRectangle{200, 150, 300, 200});
-        Tsdefaultstackptr = m_stack;
-        m_card = new TsCard;
-        m_card->setid(m_stack->newid());
-        m_card->resize(300, 200);
-        m_stack->appendcard(m_card);
+        m_world.Create(TsRectangle{200, 150, 300, 200});
+        m_stack = m_world.Stack();
+        m_card = m_world.Card();
         m_stack->open();
 
-        ASSERT_TRUE(TsPlatformCreateWindow(s_stack_window));
-        TsPlatformSetWindowContentRect(s_stack_window, TsRectangle{200, 150, 300, 200});
-        TsPlatformShowWindow(s_stack_window);
-        s_window_stack = m_stack;
-        TsPlatformInputSetStackLookup(TsPlatformInputStackLookup{StackOfWindow, nullptr});
-        TsPlatformHandlers t_handlers = {};
-        TsPlatformInputFillHandlers(t_handlers);
-        t_handlers.menu_update = TsPlatformHandleMenuUpdate;
-        t_handlers.menu_select = TsPlatformHandleMenuSelect;
-        TsPlatformSetHandlers(&t_handlers);
+        ASSERT_TRUE(test_support::StackWindow::Open(m_stack, TsRectangle{200, 150, 300, 200}, [](TsPlatformHandlers &x_handlers) {
+            x_handlers.menu_update = TsPlatformHandleMenuUpdate;
+            x_handlers.menu_select = TsPlatformHandleMenuSelect;
+        }));
         Tsstacklistactivatehook = TsButtonActivateFromKey;
         ASSERT_TRUE(Tsstacks->add(m_stack));
         m_saved_screen = Tsscreen;
         m_screen = new TsScreenDC;
         Tsscreen = m_screen;
-        ASSERT_TRUE(Turn(5, [] { return s_stack_window->IsFocused(); }));
+        ASSERT_TRUE(Turn(5, [] { return test_support::StackWindow::Window()->IsFocused(); }));
     }
 
     void TearDown() override
     {
-        if (!s_skip.empty() || !s_error.empty())
+        if (!test_support::XvfbGtk::Ready())
             return;
         TsPlatformMenuResetEngineState();
         Tsmenubar = Tsdefaultmenubar = nullptr;
         Tsstacklistactivatehook = nullptr;
         Tsscreen = m_saved_screen;
         delete m_screen;
-        TsPlatformReleaseWindow(s_stack_window);
+        test_support::StackWindow::Release();
         Turn(0.1);
-        TsPlatformSetHandlers(nullptr);
-        TsPlatformInputSetStackLookup(TsPlatformInputStackLookup{});
-        TsPlatformInputReset();
-        s_stack_window = nullptr;
-        s_window_stack = nullptr;
-        Tsmousestackptr = Tsclickstackptr = nullptr;
-        m_stack->destroy();
-        delete Tsstacks;
-        Tsstacks = nullptr;
-        Tsdispatcher = nullptr;
-        delete m_dispatch;
-        TsObjectFreeDeleted();
-        Tsdefaultstackptr = nullptr;
+        test_support::StackWindow::Unhook();
+        m_world.Destroy();
         Tsmodifierstate = 0;
         Tsbuttonstate = 0;
         ASSERT_TRUE(TsPlatformSetBackend(nullptr));
@@ -163,21 +106,9 @@ protected:
 
     static bool Turn(double p_seconds, const std::function<bool()> &p_done = nullptr)
     {
-        auto t_end = std::chrono::steady_clock::now() + std::chrono::duration<double>(p_seconds);
-        while (std::chrono::steady_clock::now() < t_end)
-        {
-            if (p_done && p_done())
-                return true;
-            TsPlatformWaitForEvent(0.02, false);
-        }
-        return p_done && p_done();
+        return test_support::XvfbGtk::Turn(p_seconds, p_done);
     }
-
-    static void Client(const std::vector<std::string> &p_argv)
-    {
-        std::string t_output;
-        xvfb::Run(p_argv, [] { TsPlatformWaitForEvent(0.01, false); }, t_output, 10.0);
-    }
+    static void Client(const std::vector<std::string> &p_argv) { test_support::XvfbGtk::Client(p_argv); }
 
     // A menu button [p_name] in [p_parent] (the card when null) with the
     // menu text [p_text] in [p_mode], noting its messages.
@@ -224,7 +155,7 @@ protected:
 
     TsUIDC *m_saved_screen = nullptr;
     TsScreenDC *m_screen = nullptr;
-    RecordingDispatch *m_dispatch = nullptr;
+    test_support::DispatchedStack<RecordingDispatch> m_world;
     TsStack *m_stack = nullptr;
     TsCard *m_card = nullptr;
 };
@@ -315,6 +246,8 @@ TEST_F(MenusGtkTest, TheMenuBarHidesAndShowsAgainAtTheTopOfTheWindow)
 TEST_F(MenusGtkTest, APopUpMenuPickedWithTheKeysSendsMenuPick)
 {
     TS_SKIP_UNDER_LEAK_CHECK();
+    // Under the native theme a popup menu is GTK's.
+    ts_test::NativeTheme t_theme;
     TsButton *t_button = AddMenuButton("P", kTsButtonMenuPopup, "Red\nGreen\nBlue", TsRectangle{20, 60, 80, 24});
     // The menu opens at the press and waits; the keys pick its second item.
     pid_t t_keys = Later("sleep 1; xdotool key Down; sleep 0.2; xdotool key Down; sleep 0.2; xdotool key Return");
@@ -330,6 +263,7 @@ TEST_F(MenusGtkTest, APopUpMenuPickedWithTheKeysSendsMenuPick)
 TEST_F(MenusGtkTest, AClickOnAPopUpButtonPicksFromItsMenuAndLeavesNoPressBehind)
 {
     TS_SKIP_UNDER_LEAK_CHECK();
+    ts_test::NativeTheme t_theme;
     AddMenuButton("P", kTsButtonMenuPopup, "Red\nGreen\nBlue", TsRectangle{20, 60, 80, 24});
     TsButton *t_plain = new TsButton;
     t_plain->setid(m_stack->newid());

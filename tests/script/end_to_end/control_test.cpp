@@ -144,6 +144,30 @@ TEST_F(ControlTest, TerminationStopsARunningScript)
     Tsexitall = false;
 }
 
+// However long the abort key's period, a SIGTERM is answered at the next
+// pass of a loop (or the next call): the signal moves the shared count past
+// the period.
+TEST_F(ControlTest, TerminationIsAnsweredAtTheNextPassWhateverThePeriod)
+{
+    uint32_t t_saved_period = Tsabortkeyperiod;
+    Tsabortkeyperiod = 1000000000;
+    Script t_script("global gPasses\nfunction f\nput 0 into gPasses\nrepeat with i = 1 to 1e15\nadd 1 to gPasses\n"
+                    "end repeat\nreturn \"ran on\"\nend f\nfunction passes\nreturn gPasses\nend passes\n");
+    ASSERT_TRUE(t_script.parsed());
+    Tsquit = false;
+    Tsexitall = false;
+    ASSERT_EQ(raise(SIGTERM), 0);
+    RunOutcome t_outcome = t_script.run("f");
+    EXPECT_TRUE(Tsquit);
+    EXPECT_EQ(t_outcome.status, ES_NORMAL);
+    EXPECT_EQ(t_outcome.errors, "");
+    EXPECT_FALSE(TsSignalsTerminationPending());
+    Tsquit = false;
+    Tsexitall = false;
+    EXPECT_LE(atoi(t_script.call("passes").c_str()), 1);
+    Tsabortkeyperiod = t_saved_period;
+}
+
 // A held abort key is looked at once in a period of passes, shared by all
 // loops: every loop form stops with 488 within one period, and with a
 // period of 1 (the fuzz targets' setting) after its first pass.

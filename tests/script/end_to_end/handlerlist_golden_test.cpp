@@ -20,6 +20,7 @@
 #include <dirent.h>
 #include <fstream>
 #include <sstream>
+#include <unistd.h>
 #include <vector>
 
 using namespace handler_test;
@@ -228,6 +229,16 @@ TEST_P(GoldenScriptTest, Prints)
     if (Tstemplatestack == nullptr)
     {
         ASSERT_TRUE(TsObjectsCreateTemplates());
+    }
+    // The engine's path, as start-up sets it: what ships beside the engine
+    // (the PDF printer plug-in, copied beside this program) is found there.
+    if (Tscmd == nullptr)
+    {
+        char t_self[4096];
+        ssize_t t_length = readlink("/proc/self/exe", t_self, sizeof(t_self) - 1);
+        ASSERT_GT(t_length, 0);
+        ASSERT_TRUE(TsStringCreateWithBytes(reinterpret_cast<const uint8_t *>(t_self), uindex_t(t_length), kTsStringEncodingUTF8, false,
+                                            Tscmd));
     }
     std::string t_output = RunScript(ReadFile(kScriptsDir + t_name + ".script"), ReadFile(kScriptsDir + t_name + ".owner"),
                                      ReadFile(kScriptsDir + t_name + ".behavior"));
