@@ -501,12 +501,12 @@ bool TsButton::namedmenukdown(TsStringRef p_text, uint32_t p_key)
             t_item->getmenupick(true, t_pick, t_line))
         {
             TsCard *t_card = t_menu->getcurcard();
-            uint16_t t_count = 0;
+            uint32_t t_count = 0;
             if (t_card != nullptr)
                 t_card->count(kTsObjectTypeAnyControl, 0, t_item, t_count, false);
             closemenu(false, true);
             if (t_self->Exists())
-                takepick(t_pick, t_count, m_menubutton);
+                takepick(t_pick, uint16_t(t_count), m_menubutton);
             TsValueRelease(t_pick);
         }
     }

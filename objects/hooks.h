@@ -183,9 +183,9 @@ struct TsGroupScrollbarHooks
 };
 extern TsGroupScrollbarHooks Tsgroupscrollbarhooks;
 
-// [SECTION] Set by the screen interface (startup/uidc.cpp) when it is made,
-// the dispatcher's entries by start-up (startup/dispatch_input.cpp) at
-// program start.
+// [SECTION] Set by TsStartupInstallHooks (TsDispatchInstallInputHooks,
+// startup/dispatch_input.cpp) at program start, over whatever screen and
+// dispatcher exist.
 
 // What the objects' input handling (stack, card and control events) asks of
 // the screen and the dispatcher. While one is null its step

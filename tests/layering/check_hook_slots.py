@@ -70,6 +70,7 @@ NOT_HOOKS = {
     ('script/property_info.h', 'TsPropertyInfo'): DISPATCH + ': property rows',
     # rendering
     ('rendering/compositors.cpp', 'TsTileCacheSoftwareCompositorContext'): BY_VALUE + ': the ink a compositor uses',
+    ('rendering/custom_printer.cpp', '', 's_plugin_create'): LOADED + ': the printer plug-in',
     ('rendering/core_image.h', 'TsCoreImageResolvers'): BY_VALUE + ': an effect\'s lookups',
     ('rendering/thread_pool.cpp', 'TsThreadPoolTask'): BY_VALUE + ': a worker task',
     ('rendering/tile_cache-private.h', 'TsTileCacheSprite'): BY_VALUE + ': a sprite\'s renderer',
