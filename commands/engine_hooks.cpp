@@ -83,6 +83,13 @@ static bool TsFunctionsChunkResolveText(TsExecContext &ctxt, TsStringRef p_text,
     return TsChunk::resolvetext(ctxt, p_text, r_object, r_part);
 }
 
+// The object model sets behaviours from references through this.
+static bool TsFunctionsChunkResolveReference(TsExecContext &ctxt, TsStringRef p_text, TsObject *&r_object)
+{
+    uint32_t t_part = 0;
+    return TsChunk::resolvetext(ctxt, p_text, r_object, t_part);
+}
+
 static bool TsFunctionsChunkResolveValue(TsExecContext &ctxt, TsStringRef p_text, bool p_strict_end, TsObject *&r_object,
                                          uint32_t &r_part, bool &r_parse_failed)
 {
@@ -212,6 +219,7 @@ void TsFunctionsInstallHooks()
     Tsscripthooks.chunk_set_property = TsFunctionsChunkSetProperty;
     Tsscripthooks.chunk_resolve_text = TsFunctionsChunkResolveText;
     Tsscripthooks.chunk_resolve_value = TsFunctionsChunkResolveValue;
+    Tsobjectresolvereferencehook = TsFunctionsChunkResolveReference;
     Tsscripthooks.property_table = kTsPropertyInfoTable;
     Tsscripthooks.property_table_size = kTsPropertyInfoTableSize;
     Tsscripthooks.property_syntax_classes = kTsPropertySyntaxClasses;
@@ -299,6 +307,7 @@ static bool TsEngineImageNeed(TsObject *p_need, TsObject *p_image, bool p_deleti
 void TsEngineInstallHooks()
 {
     TsObjectsInstallHooks();
+    TsStartupInstallHooks();
     TsFunctionsInstallHooks();
     Tsobjectcreateimagehook = TsImageCreateControl;
     Tsimagefetchurlhook = TsEngineFetchImageUrl;

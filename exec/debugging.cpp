@@ -185,7 +185,7 @@ void TsDebuggingSetDebugContext(TsExecContext &ctxt, TsStringRef p_value)
         if (!TsStringCopySubstring(p_value, TsRangeMake(0, t_comma), t_object_text.Out()) ||
             !TsStringCopySubstring(p_value, TsRangeMake(t_comma + 1, TsStringGetLength(p_value) - t_comma - 1),
                                    t_line_text.Out()) ||
-            TsB_resolveobject == nullptr || !TsB_resolveobject(ctxt, t_object_text, t_object) || t_object == nullptr ||
+            Tsscripthooks.resolve_object == nullptr || !Tsscripthooks.resolve_object(ctxt, t_object_text, t_object) || t_object == nullptr ||
             !ctxt.ConvertToInteger(t_line_text, t_line))
         {
             ctxt.SetExecStat(ES_ERROR);

@@ -14,6 +14,7 @@
 #include "script/exec_context.h"
 
 #include "script/geometry_types.h"
+#include "exec/hooks.h"
 
 // The dialog types of answer and ask, as the ask keyword table codes them;
 // the first 15 have names the dialog stacks are told.
@@ -38,34 +39,6 @@ constexpr uint32_t kTsDialogTypePageSetup = 21;  // answer page setup
 
 // The name dialog stacks are told for [p_type]; null for a type without one.
 const char *TsDialogTypeName(uint32_t p_type);
-
-// [SECTION] System dialogs
-
-// The system's choosers, as the platform layer offers them. Set by the
-// platform layer when it starts the desktop screen over a backend with
-// dialogs (TsPlatformInstallDialogHooks); null while only the dialog stacks
-// can ask. Results are new references, null when cancelled; each answers
-// 0, the colour chooser true. Options: bit 0x01 a sheet, 0x02 several.
-struct TsDialogSystemHooks
-{
-    bool (*has_file_dialogs)();
-    bool (*has_color_dialog)();
-    uint32_t (*answer_file)(TsStringRef p_title, TsStringRef p_prompt, TsStringRef p_filter, TsStringRef p_initial,
-                            uint32_t p_options, TsStringRef &r_paths, TsStringRef &r_type);
-    uint32_t (*answer_file_with_types)(TsStringRef p_title, TsStringRef p_prompt, const TsStringRef *p_types,
-                                       uindex_t p_count, TsStringRef p_initial, uint32_t p_options,
-                                       TsStringRef &r_paths, TsStringRef &r_type);
-    uint32_t (*answer_folder)(TsStringRef p_title, TsStringRef p_prompt, TsStringRef p_initial, uint32_t p_options,
-                              TsStringRef &r_folder, TsStringRef &r_type);
-    uint32_t (*ask_file)(TsStringRef p_title, TsStringRef p_prompt, TsStringRef p_filter, TsStringRef p_initial,
-                         uint32_t p_options, TsStringRef &r_path, TsStringRef &r_type);
-    uint32_t (*ask_file_with_types)(TsStringRef p_title, TsStringRef p_prompt, const TsStringRef *p_types,
-                                    uindex_t p_count, TsStringRef p_initial, uint32_t p_options, TsStringRef &r_path,
-                                    TsStringRef &r_type);
-    bool (*answer_color)(TsStringRef p_title, const TsColor &p_initial, bool p_sheet, bool &r_chosen,
-                         TsColor &r_color);
-};
-extern const TsDialogSystemHooks *Tsdialogsystemhooks;
 
 // [SECTION] Dialog stacks
 

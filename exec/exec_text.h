@@ -8,25 +8,9 @@
 
 #include "foundation/foundation.h"
 #include "script/exec_context.h"
+#include "exec/hooks.h"
 
 class TsObject;
-
-// What the font layer offers the Text module. Texts are UTF-8, NUL-ended.
-struct TsTextFontServices
-{
-    // Calls [p_add] with each installed font family's name once.
-    bool (*font_names)(void (*p_add)(void *p_context, const char *p_name), void *p_context);
-    // Whether the family [p_name] has a bold, an italic and a bold italic
-    // face; false when it has none at all.
-    bool (*font_faces)(const char *p_name, bool &r_bold, bool &r_italic, bool &r_bold_italic);
-    // The advance of [p_text] in [p_family] at [p_size] points, and the
-    // font's ascent and descent; false when no face can be had.
-    bool (*measure)(const char *p_text, const char *p_family, uint32_t p_size, bool p_bold, bool p_italic,
-                    double &r_width, double &r_ascent, double &r_descent);
-};
-
-// Installs [p_services] (kept, not copied; null removes them).
-void TsTextSetFontServices(const TsTextFontServices *p_services);
 
 // The font families, one a line; the type is not used.
 void TsTextEvalFontNames(TsExecContext &ctxt, TsStringRef p_type, TsStringRef &r_names);

@@ -2197,12 +2197,3 @@ bool TsChunk::setprop(TsExecContext &ctxt, uint32_t p_which, TsNameRef p_index, 
     return t_object->setprop(ctxt, t_part, p_which, p_index, p_effective, p_value);
 }
 
-// The object model sets behaviours from references through this.
-static bool TsChunkResolveReferenceHook(TsExecContext &ctxt, TsStringRef p_text, TsObject *&r_object)
-{
-    uint32_t t_part = 0;
-    return TsChunk::resolvetext(ctxt, p_text, r_object, t_part);
-}
-
-[[maybe_unused]] static const bool s_chunk_reference_hook_installed =
-    (Tsobjectresolvereferencehook = TsChunkResolveReferenceHook, true);

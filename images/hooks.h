@@ -8,6 +8,8 @@
 
 #include "foundation/foundation.h"
 
+class TsObject;
+
 // [SECTION] Set by TsEngineInstallHooks (commands/engine_hooks.cpp) at
 // program start.
 
@@ -16,5 +18,13 @@
 // nothing. While null, URLs are never fetched.
 typedef bool (*TsImageFetchUrlHook)(TsStringRef p_url, TsDataRef &r_data);
 extern TsImageFetchUrlHook Tsimagefetchurlhook;
+
+// Tells [p_need], an object registered with TsImage::addneed, that
+// [p_image] changed its pixels or (with [p_deleting]) is going; true to
+// stay registered. Installed by TsEngineInstallHooks
+// (commands/engine_hooks.cpp) over the controls that show images (a
+// button's icon, a field's text); null when none is, and the registrations
+// are then dropped.
+extern bool (*Tsimageneedhook)(TsObject *p_need, TsObject *p_image, bool p_deleting);
 
 #endif

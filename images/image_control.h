@@ -10,6 +10,7 @@
 #include "graphics/graphics.h"
 #include "images/rle.h"
 #include "objects/control.h"
+#include "images/hooks.h"
 
 class TsObjectInputStream;
 class TsObjectOutputStream;
@@ -69,12 +70,6 @@ bool TsPathIsRemoteURL(TsStringRef p_path);
 // an absolute path's, or a relative path's beside [p_stack]'s file, else
 // in the current folder; false when no file is found. A new reference.
 [[nodiscard]] bool TsImageGetFileRepForStackContext(TsStringRef p_name, TsObject *p_stack, TsImageRep *&r_rep);
-
-// Tells [p_need], an object registered with TsImage::addneed, that
-// [p_image] changed its pixels or (with [p_deleting]) is going; true to
-// stay registered. Installed by the controls that show images (a button's
-// icon); null when none is, and the registrations are then dropped.
-extern bool (*Tsimageneedhook)(TsObject *p_need, TsObject *p_image, bool p_deleting);
 
 // One object that shows an image, kept by a reference of its handle.
 struct TsImageNeed

@@ -81,7 +81,7 @@ void TsInterfaceInitialize(TsExecContext &ctxt)
     // The native widget theme, where the platform draws one.
     TsThemeStart();
     // The debugger's breakpoint and watch lists name objects as scripts do.
-    TsB_resolveobject = TsInterfaceTryToResolveObject;
+    Tsscripthooks.resolve_object = TsInterfaceTryToResolveObject;
     s_icon = 0;
     s_status_icon = 0;
     TsInterfaceReplaceString(s_icon_menu, kTsEmptyString);

@@ -14,6 +14,7 @@
 #include "system/system.h"
 
 #include <cstdint>
+#include "network/hooks.h"
 
 class TsObject;
 class TsParameter;
@@ -83,15 +84,6 @@ private:
     bool m_unusable;            // Prepare failed: never used for handlers
 };
 
-// The interfaces' record makers, which live on the exec floor: installed by
-// TsExternalsInstall (exec/externals.h) at program start. While one is null
-// a library of that interface is not loaded.
-struct TsExternalFactories
-{
-    TsExternal *(*create_v0)(); // for a library exporting "getXtable"
-    TsExternal *(*create_v1)(); // for a library exporting "TsExternalDescribe"
-};
-extern TsExternalFactories Tsexternalfactories;
 
 // The handler list of one stack: the modules it holds a reference on, in
 // load order, and the handler entries, unique by caseless name.

@@ -313,9 +313,12 @@ static void TsBitmapEffectsReadForDrawing(const TsBitmapEffects *p_effects, uint
     }
 }
 
-[[maybe_unused]] static const bool s_bitmap_effects_reader_installed =
-    (Tscontextreadbitmapeffectshook = TsBitmapEffectsReadForDrawing, Tscontextbitmapeffectsboundshook = TsBitmapEffectsComputeBounds,
-     Tscontextbitmapeffectscliphook = TsBitmapEffectsComputeClip, true);
+void TsBitmapEffectsInstallHooks()
+{
+    Tscontextreadbitmapeffectshook = TsBitmapEffectsReadForDrawing;
+    Tscontextbitmapeffectsboundshook = TsBitmapEffectsComputeBounds;
+    Tscontextbitmapeffectscliphook = TsBitmapEffectsComputeClip;
+}
 
 bool TsBitmapEffectsIsInteriorOnly(const TsBitmapEffects *p_effects)
 {

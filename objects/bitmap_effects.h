@@ -69,6 +69,9 @@ TsRectangle TsBitmapEffectsComputeBounds(const TsBitmapEffects *p_effects, const
 // with no effects, the dirty part of the object.
 TsRectangle TsBitmapEffectsComputeClip(const TsBitmapEffects *p_effects, const TsRectangle &p_object,
                                        const TsRectangle &p_dirty);
+// Installs the drawing floor's bitmap-effects hooks (rendering/hooks.h):
+// TsObjectsInstallHooks calls it.
+void TsBitmapEffectsInstallHooks();
 // Every present effect's size multiplied by [p_factor] (at most 255), and
 // the shadows' distances (at most 32767); null is left alone.
 void TsBitmapEffectsScale(TsBitmapEffects *p_effects, uint32_t p_factor);

@@ -9,6 +9,7 @@
 
 #include "objects/card_layer.h"
 #include "objects/object.h"
+#include "objects/hooks.h"
 
 class TsCdata;
 class TsContext;
@@ -319,23 +320,5 @@ private:
     TsObject *m_clean_stack = nullptr;
     uint32_t m_group_entries = 0;
 };
-
-
-// The field's own search and found-text highlight, which the fields
-// subsystem installs. While [find] is null no field holds text that can be
-// searched, so nothing is found; the others may be null.
-struct TsCardFieldSearchHooks
-{
-    // Whether field [p_field] holds [p_text] on card [p_card_id] in find mode
-    // [p_mode]; with [p_mark] the search resumes after the field's found text
-    // and a match becomes the found text (and Tsfoundfield the field).
-    bool (*find)(TsExecContext &ctxt, TsControl *p_field, uint32_t p_card_id, uint16_t p_mode, TsStringRef p_text,
-                 bool p_mark);
-    // Takes the found-text highlight off [p_field].
-    void (*clearfound)(TsControl *p_field);
-    // Scrolls [p_field]'s found text into view.
-    void (*centerfound)(TsControl *p_field);
-};
-extern TsCardFieldSearchHooks TsCardFieldSearch;
 
 #endif

@@ -8,6 +8,7 @@
 #include "objects/logical_font_table.h"
 #include "objects/object.h"
 #include "system/system.h"
+#include "objects/hooks.h"
 
 class TsExpression;
 
@@ -19,24 +20,6 @@ constexpr uint8_t kTsObjectRecordParagraphExtended = 26;
 
 // Bit 31 of the id: the data is legacy native text.
 constexpr uint32_t kTsCdataLegacyText = 0x80000000u;
-
-// The paragraphs of a field's data belong to the text subsystem: it installs
-// these to read, write, copy and free a paragraph ring (a ring of TsDLlist
-// nodes). Without them a field's data keeps its paragraph records as bytes.
-struct TsCdataParagraphHooks
-{
-    // Reads the paragraph records that follow (tags 12 and 26) for the field
-    // [p_owner]; stops before the first other byte.
-    IO_stat (*load)(TsSystemFileHandle *p_handle, TsObject *p_owner, uint32_t p_version, TsDLlist *&r_ring);
-    IO_stat (*save)(TsSystemFileHandle *p_handle, TsDLlist *p_ring, uint32_t p_part);
-    bool (*copy)(TsDLlist *p_ring, TsDLlist *&r_copy);
-    void (*free)(TsDLlist *p_ring);
-    // A ring of paragraphs made from the lines of native text [p_text].
-    bool (*fromtext)(TsObject *p_owner, const char *p_text, TsDLlist *&r_ring);
-    // Visits the paragraphs of the ring and their runs; the last answer.
-    bool (*visit)(TsDLlist *p_ring, TsVisitStyle p_style, uint32_t p_part, TsObjectVisitor *p_visitor);
-};
-extern TsCdataParagraphHooks *TsCdataParagraphs;
 
 class TsCdata : public TsDLlist
 {

@@ -7,6 +7,7 @@
 
 #include "objects/handler_calls.h"
 
+#include "objects/bitmap_effects.h"
 #include "objects/object.h"
 #include "objects/redraw.h"
 #include "objects/stack_list.h"
@@ -808,4 +809,5 @@ void TsObjectsInstallHooks()
     Tsscripthooks.screen_force_unlock = TsRedrawForceUnlockScreen;
     Tsscripthooks.screen_save_lock = TsRedrawSaveLockScreen;
     Tsscripthooks.screen_restore_lock = TsRedrawRestoreLockScreen;
+    TsBitmapEffectsInstallHooks();
 }

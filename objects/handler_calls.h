@@ -29,8 +29,9 @@ void TsKeywordsEvalFunctionCall(TsExecContext &ctxt, TsFuncref &x_call, TsExecVa
 void TsKeywordsExecCommandCall(TsExecContext &ctxt, TsParameter *p_params, TsNameRef p_name, uint16_t p_line,
                                uint16_t p_column, TsHandlerCallCache *x_cache);
 
-// Sets the entries of Tsscripthooks that the objects floor answers: the
-// handler calls and the object operations. TsEngineInstallHooks calls it.
+// Sets the entries of Tsscripthooks that the objects floor answers (the
+// handler calls and the object operations) and the drawing floor's
+// bitmap-effects hooks. TsEngineInstallHooks calls it.
 void TsObjectsInstallHooks();
 
 #endif

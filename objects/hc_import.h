@@ -7,6 +7,7 @@
 
 #include "foundation/foundation.h"
 #include "system/system.h"
+#include "objects/hooks.h"
 
 class TsCdata;
 class TsControl;
@@ -42,14 +43,5 @@ struct TsHcStyleRun
     uint16_t size;
     uint16_t text_style;
 };
-
-// Gives [p_data] the paragraphs of the native text [p_text] ([p_length]
-// bytes, one paragraph a line) owned by the field [p_field], with the runs'
-// styles; false when memory runs out. Set by the field layer at start
-// (TsStyledTextInstallHooks); null: styled classic text is kept as plain
-// text.
-typedef bool (*TsHcStyledTextHook)(TsControl *p_field, TsCdata *p_data, const char *p_text, uint32_t p_length,
-                                   const TsHcStyleRun *p_runs, uindex_t p_count);
-extern TsHcStyledTextHook Tshcstyledtexthook;
 
 #endif

@@ -14,8 +14,15 @@
 #include "foundation/foundation.h"
 #include "script/geometry_types.h"
 #include "system/system.h"
+#include "graphics/graphics.h"
 
+class TsCdata;
 class TsContext;
+class TsDLlist;
+class TsObjectVisitor;
+struct TsHcStyleRun;
+enum TsVisitStyle : int;
+enum TsTransferType : uint32_t;
 class TsControl;
 class TsFont;
 class TsExecContext;
@@ -24,8 +31,9 @@ class TsPlatformWindow;
 class TsStack;
 struct TsLinkAtts;
 
-// [SECTION] Set by the screen interface (startup/uidc.cpp), when it is made
-// and at program start.
+// [SECTION] Set by the screen interface's install (TsUIDCInstallHooks,
+// startup/uidc.cpp, from TsStartupInstallHooks) at program start, but for
+// the two colours.
 
 // The screen's colour parser, which knows the colour names: installed by
 // the screen interface. For a colour name or "#" form [r_name] receives a
@@ -41,7 +49,7 @@ extern const TsColor *Tsobjecthilitecolor;
 extern const TsColor *Tsobjectaccentcolor;
 
 // The 0-based index of the display nearest to [p_rect] (screen
-// coordinates): installed by the screen interface at program start. False
+// coordinates): installed by TsUIDCInstallHooks at program start. False
 // when there is no display (the bare screen lists none), and while null.
 typedef bool (*TsObjectNearestDisplayHook)(const TsRectangle &p_rect, uint32_t &r_index);
 extern TsObjectNearestDisplayHook Tsobjectnearestdisplayhook;
@@ -55,8 +63,8 @@ extern TsObjectNearestDisplayHook Tsobjectnearestdisplayhook;
 typedef void (*TsObjectFontMetricsHook)(TsObject *p_object, int32_t &r_ascent, int32_t &r_descent);
 extern TsObjectFontMetricsHook Tsobjectfontmetricshook;
 
-// [SECTION] Set by the chunk expressions (functions/chunk.cpp), at program
-// start.
+// [SECTION] Set by TsFunctionsInstallHooks (commands/engine_hooks.cpp), over
+// the chunk expressions, at program start.
 
 // Resolves a text that is a whole object reference with literal selectors
 // only (nothing in it runs): installed by the chunk expressions, which
@@ -64,10 +72,12 @@ extern TsObjectFontMetricsHook Tsobjectfontmetricshook;
 typedef bool (*TsObjectResolveReferenceHook)(TsExecContext &ctxt, TsStringRef p_text, TsObject *&r_object);
 extern TsObjectResolveReferenceHook Tsobjectresolvereferencehook;
 
-// [SECTION] Set by the dispatcher (startup/dispatch.cpp) while it exists.
+// [SECTION] Set by TsStartupInstallHooks (TsDispatchInstallStackHooks,
+// startup/dispatch.cpp) at program start.
 
 // Called as a stack is destroyed, so that the lists kept above the object
-// model (the library stacks in use) drop it; null when none is installed.
+// model (the library stacks in use, those of whatever dispatcher exists)
+// drop it; null when none is installed.
 typedef void (*TsObjectStackGoneHook)(TsObject *p_stack);
 extern TsObjectStackGoneHook Tsstackgonehook;
 
@@ -149,7 +159,7 @@ typedef void (*TsLogicalFontTableBlockAttrsHook)(void *p_block, TsNameRef &r_nam
                                                  uint16_t &r_style);
 extern TsLogicalFontTableBlockAttrsHook Tslogicalfonttableblockattrs;
 
-// [SECTION] Set by start-up (startup/lifecycle.cpp) at program start.
+// [SECTION] Set by TsStartupInstallHooks (startup/lifecycle.cpp) at program start.
 
 // What a control asks of the floors above it as it goes. (Its stack, card,
 // group, the selection and the layer code it calls directly.) While an
@@ -173,9 +183,9 @@ struct TsGroupScrollbarHooks
 };
 extern TsGroupScrollbarHooks Tsgroupscrollbarhooks;
 
-// [SECTION] Set by the screen interface (startup/uidc.cpp) when it is made,
-// the dispatcher's entries by start-up (startup/dispatch_input.cpp) at
-// program start.
+// [SECTION] Set by TsStartupInstallHooks (TsDispatchInstallInputHooks,
+// startup/dispatch_input.cpp) at program start, over whatever screen and
+// dispatcher exist.
 
 // What the objects' input handling (stack, card and control events) asks of
 // the screen and the dispatcher. While one is null its step
@@ -248,7 +258,8 @@ typedef float (*TsResDisplayScaleHook)(uindex_t p_index);
 extern TsResDisplayCountHook Tsresdisplaycounthook;
 extern TsResDisplayScaleHook Tsresdisplayscalehook;
 
-// [SECTION] Set by start-up (the dispatcher) at program start.
+// [SECTION] Set by TsStartupInstallHooks (startup/lifecycle.cpp) at program
+// start, over whatever dispatcher Tsdispatcher holds.
 
 // The services of the dispatcher (above this layer) that stacks reach;
 // each may be null.
@@ -274,8 +285,183 @@ struct TsStackDispatcherHooks
 extern TsStackDispatcherHooks TsStackDispatcher;
 
 // Fills [r_atts] with the engine's link colours (names borrowed), which a
-// stack without its own uses: start-up installs it; without it a stack sees
+// stack without its own uses: TsStartupInstallHooks installs it; without it a stack sees
 // the colours a new engine starts with.
 extern void (*Tsstackgloballinkattshook)(TsLinkAtts &r_atts);
+
+// [SECTION] What playing asks of the window: set by the stack windows and
+// the card drawing as they are made (the effect rate by the screen
+// interface). While view_geometry is null no stack has a window and playing
+// only empties the queue. The waits between frames go through Tsscripthooks.wait.
+
+class TsStack;
+
+// A stack window's view: its size, the transform from card coordinates to
+// view coordinates and the backing store's pixels per view point.
+struct TsStackEffectView
+{
+    uint32_t width, height;
+    TsGAffineTransform transform;
+    float scale;
+};
+
+struct TsStackEffectHooks
+{
+    // The view of [p_stack]'s window; false when it has no window or the
+    // window is not visible.
+    bool (*view_geometry)(TsStack *p_stack, TsStackEffectView &r_view);
+    // Hands over the picture snapshotwindow kept (null when none); the
+    // stack keeps no snapshot afterwards.
+    TsGImageRef (*snapshot_take)(TsStack *p_stack);
+    // Keeps [p_image] (a new reference is taken; null for none) as the
+    // stack's snapshot until its next update.
+    void (*snapshot_keep)(TsStack *p_stack, TsGImageRef p_image);
+    // Draws the current card into [p_context], whose transform maps card
+    // coordinates to its pixels, over [p_area] (card coordinates).
+    void (*card_draw)(TsStack *p_stack, TsGContextRef p_context, const TsGRectangle &p_area);
+    // Updates the window at once over [p_region] (view coordinates):
+    // [p_render] draws into the window surface (backing-store pixels).
+    // False when the window could not be drawn.
+    bool (*window_update)(TsStack *p_stack, const TsGIntegerRectangle &p_region,
+                          bool (*p_render)(TsGContextRef p_surface, void *p_state), void *p_state);
+    // The blend level (0 to 100) the stack asks for and the one its window
+    // shows; while null they are taken as equal.
+    void (*blend_levels)(TsStack *p_stack, uint8_t &r_level, uint8_t &r_applied);
+    // Sets the window's opacity (0 to 255) and notes [p_level] as applied.
+    void (*window_setopacity)(TsStack *p_stack, uint8_t p_opacity, uint8_t p_level);
+    // The effect rate (the effectRate property, milliseconds): installed by
+    // TsUIDCInstallHooks (startup/uidc.cpp) at program start; 2000 while null.
+    uint16_t (*effectrate)();
+    // The picture of the image object that [p_text] names in [p_stack]
+    // (the default stack; "id " and a number, or a name), for the named
+    // transitions' image arguments; see TsCoreImageResolvers.
+    bool (*findimage)(TsStack *p_stack, TsStringRef p_text, TsGImageRef &r_image);
+};
+extern TsStackEffectHooks Tsstackeffecthooks;
+
+// [SECTION] Set by the desktop screen interface (platform/screen_dc.cpp) as
+// it is made; emptied again when it goes.
+
+struct TsStackWindowHooks
+{
+    // Makes the window of [p_stack] for its mode, decorations, flags and
+    // rectangle (content at [p_rect], screen coordinates), hidden; one
+    // reference in [r_window]. False when it cannot be made.
+    bool (*realize)(TsStack *p_stack, const TsRectangle &p_rect, TsPlatformWindow *&r_window);
+    // Hides the window and drops the stack's reference.
+    void (*destroy)(TsPlatformWindow *p_window);
+    // Shows the window of [p_stack] (as a sheet of [p_parent] when given).
+    void (*show)(TsPlatformWindow *p_window, TsPlatformWindow *p_parent);
+    void (*hide)(TsPlatformWindow *p_window);
+    void (*raise)(TsPlatformWindow *p_window);
+    void (*iconify)(TsPlatformWindow *p_window);
+    void (*uniconify)(TsPlatformWindow *p_window);
+    bool (*isvisible)(TsPlatformWindow *p_window);
+    void (*settitle)(TsPlatformWindow *p_window, TsStringRef p_title);
+    // The content rectangle, screen coordinates.
+    void (*setcontentrect)(TsPlatformWindow *p_window, const TsRectangle &p_rect);
+    void (*getcontentrect)(TsPlatformWindow *p_window, TsRectangle &r_rect);
+    // The whole window with its decorations, screen coordinates.
+    void (*getframerect)(TsPlatformWindow *p_window, TsRectangle &r_rect);
+    // The window's number, as the windowId property shows it.
+    uint32_t (*getid)(TsPlatformWindow *p_window);
+    // The content is to be drawn again, at once: [p_region] of it (window
+    // coordinates), or all of it when null.
+    void (*invalidate)(TsPlatformWindow *p_window, TsGRegionRef p_region);
+    // Opacity 0 to 1, the modified mark, mouse events let through.
+    void (*setopacity)(TsPlatformWindow *p_window, float p_opacity);
+    void (*setmodifiedmark)(TsPlatformWindow *p_window, bool p_mark);
+    void (*setignoremouseevents)(TsPlatformWindow *p_window, bool p_ignore);
+    // Whether the window hides while the application is in the background.
+    void (*sethideonsuspend)(TsPlatformWindow *p_window, bool p_hide);
+    // Moves and narrows [x_rect] (content, screen coordinates) so that a
+    // window of mode [p_mode], with a title bar when [p_title], lies in the
+    // main work area.
+    void (*boundrect)(TsRectangle &x_rect, bool p_title, uint32_t p_mode);
+    // The whole extent of the display nearest to [p_rect].
+    bool (*getfullscreenrect)(const TsRectangle &p_rect, TsRectangle &r_rect);
+    // One turn of a modal stack's loop: waits up to [p_seconds] for
+    // events, dispatching them.
+    void (*modalwait)(double p_seconds);
+    // Whether the window has the shape of an image (windowShape).
+    bool (*haswindowshape)(TsPlatformWindow *p_window);
+    // The window takes the shape of [p_stack]'s windowShape image again
+    // and is drawn again; false when the image gives no shape.
+    bool (*reloadwindowshape)(TsStack *p_stack, TsPlatformWindow *p_window);
+    // The work area of the display nearest to [p_rect] (screen
+    // coordinates); false when there is no display.
+    bool (*getworkarea)(const TsRectangle &p_rect, TsRectangle &r_rect);
+};
+extern TsStackWindowHooks Tsstackwindowhooks;
+
+// The field's own search and found-text highlight, which the fields
+// subsystem installs. While [find] is null no field holds text that can be
+// searched, so nothing is found; the others may be null.
+struct TsCardFieldSearchHooks
+{
+    // Whether field [p_field] holds [p_text] on card [p_card_id] in find mode
+    // [p_mode]; with [p_mark] the search resumes after the field's found text
+    // and a match becomes the found text (and Tsfoundfield the field).
+    bool (*find)(TsExecContext &ctxt, TsControl *p_field, uint32_t p_card_id, uint16_t p_mode, TsStringRef p_text,
+                 bool p_mark);
+    // Takes the found-text highlight off [p_field].
+    void (*clearfound)(TsControl *p_field);
+    // Scrolls [p_field]'s found text into view.
+    void (*centerfound)(TsControl *p_field);
+};
+extern TsCardFieldSearchHooks TsCardFieldSearch;
+
+// The paragraphs of a field's data belong to the text subsystem: it installs
+// these to read, write, copy and free a paragraph ring (a ring of TsDLlist
+// nodes). Without them a field's data keeps its paragraph records as bytes.
+struct TsCdataParagraphHooks
+{
+    // Reads the paragraph records that follow (tags 12 and 26) for the field
+    // [p_owner]; stops before the first other byte.
+    IO_stat (*load)(TsSystemFileHandle *p_handle, TsObject *p_owner, uint32_t p_version, TsDLlist *&r_ring);
+    IO_stat (*save)(TsSystemFileHandle *p_handle, TsDLlist *p_ring, uint32_t p_part);
+    bool (*copy)(TsDLlist *p_ring, TsDLlist *&r_copy);
+    void (*free)(TsDLlist *p_ring);
+    // A ring of paragraphs made from the lines of native text [p_text].
+    bool (*fromtext)(TsObject *p_owner, const char *p_text, TsDLlist *&r_ring);
+    // Visits the paragraphs of the ring and their runs; the last answer.
+    bool (*visit)(TsDLlist *p_ring, TsVisitStyle p_style, uint32_t p_part, TsObjectVisitor *p_visitor);
+};
+extern TsCdataParagraphHooks *TsCdataParagraphs;
+
+// [SECTION] Conversions through styles
+
+// Styled text is made and read by fields, which lie above the object model:
+// the field layer sets these at start (TsStyledTextInstallHooks). Null
+// hooks make every conversion through styles fail.
+struct TsTransferStylesHooks
+{
+    // A value of the text-like type [type] (text, unicode, rtf, html or
+    // files) as a styles pickle, a new data value.
+    bool (*to_styles)(TsTransferType p_type, TsValueRef p_value, TsDataRef &r_styles);
+    // A styles pickle as [type]: text a string, unicode UTF-16 data, rtf
+    // and html their bytes; false when the pickle does not read.
+    bool (*from_styles)(TsTransferType p_type, TsDataRef p_styles, TsValueRef &r_value);
+};
+extern TsTransferStylesHooks Tstransferstyleshooks;
+
+// Makes an empty styled-text object, whose record (tag 25) pickles of
+// field text hold: set by the field layer at start (TsStyledTextInstallHooks).
+// Null: such a pickle does not read.
+extern TsObject *(*TsPickleCreateStyledTextHook)();
+
+// Performs a menu button's action for the key [p_key] as from the keyboard
+// ([p_mnemonic] for a mnemonic); installed by the buttons, null while
+// buttons are kept as records only, when nothing can be activated.
+extern void (*Tsstacklistactivatehook)(TsObject *p_button, bool p_mnemonic, uint32_t p_key);
+
+// Gives [p_data] the paragraphs of the native text [p_text] ([p_length]
+// bytes, one paragraph a line) owned by the field [p_field], with the runs'
+// styles; false when memory runs out. Set by the field layer at start
+// (TsStyledTextInstallHooks); null: styled classic text is kept as plain
+// text.
+typedef bool (*TsHcStyledTextHook)(TsControl *p_field, TsCdata *p_data, const char *p_text, uint32_t p_length,
+                                   const TsHcStyleRun *p_runs, uindex_t p_count);
+extern TsHcStyledTextHook Tshcstyledtexthook;
 
 #endif

@@ -181,7 +181,7 @@ private:
 
 // How a container walks its contents: its contents first, or itself first,
 // skipping the contents when its own operation answers false.
-enum TsVisitStyle
+enum TsVisitStyle : int
 {
     kTsVisitStyleDepthLast = 0,
     kTsVisitStyleDepthFirst = 1,

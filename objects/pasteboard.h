@@ -10,6 +10,7 @@
 #include "foundation/foundation.h"
 
 #include <new>
+#include "objects/hooks.h"
 
 enum TsTransferType : uint32_t
 {
@@ -25,22 +26,6 @@ enum TsTransferType : uint32_t
     kTsTransferTypePrivate = 9,    // any data of the application
     kTsTransferTypeObjects = 10,   // a pickle of objects
 };
-
-// [SECTION] Conversions through styles
-
-// Styled text is made and read by fields, which lie above the object model:
-// the field layer sets these at start (TsStyledTextInstallHooks). Null
-// hooks make every conversion through styles fail.
-struct TsTransferStylesHooks
-{
-    // A value of the text-like type [type] (text, unicode, rtf, html or
-    // files) as a styles pickle, a new data value.
-    bool (*to_styles)(TsTransferType p_type, TsValueRef p_value, TsDataRef &r_styles);
-    // A styles pickle as [type]: text a string, unicode UTF-16 data, rtf
-    // and html their bytes; false when the pickle does not read.
-    bool (*from_styles)(TsTransferType p_type, TsDataRef p_styles, TsValueRef &r_value);
-};
-extern TsTransferStylesHooks Tstransferstyleshooks;
 
 // [SECTION] Pasteboards
 

@@ -8,6 +8,7 @@
 
 #include "foundation/foundation.h"
 #include "system/system.h"
+#include "objects/hooks.h"
 
 class TsObject;
 class TsStack;
@@ -27,11 +28,6 @@ struct TsPickleContext
     bool error;
     bool legacy;
 };
-
-// Makes an empty styled-text object, whose record (tag 25) pickles of
-// field text hold: set by the field layer at start (TsStyledTextInstallHooks).
-// Null: such a pickle does not read.
-extern TsObject *(*TsPickleCreateStyledTextHook)();
 
 // The pickle operations are TsObject's statics (objects/object.h):
 // startpickling, continuepickling, stoppickling, pickle and unpickle.

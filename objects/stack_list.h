@@ -9,6 +9,7 @@
 #include "foundation/foundation.h"
 #include "objects/dllist.h"
 #include "script/property_codes.h"
+#include "objects/hooks.h"
 
 class TsExecContext;
 class TsObject;
@@ -28,10 +29,6 @@ extern uint16_t Tsmodifierstate;
 // none. Borrowed, cleared when the group goes.
 extern TsObject *Tsmenubar;
 extern TsObject *Tsdefaultmenubar;
-// Performs a menu button's action for the key [p_key] as from the keyboard
-// ([p_mnemonic] for a mnemonic); installed by the buttons, null while
-// buttons are kept as records only, when nothing can be activated.
-extern void (*Tsstacklistactivatehook)(TsObject *p_button, bool p_mnemonic, uint32_t p_key);
 
 // The key symbol [p_key] lower-cased for accelerators and mnemonics: a
 // Unicode key symbol (top byte 1) and a symbol of 127 or below through the

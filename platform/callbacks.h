@@ -1,15 +1,18 @@
 // The platform callbacks: every report of the platform's windows, views,
 // pasteboard providers and application goes through one
 // TsPlatformCallbackSend* forwarder to the engine's handler of the same
-// event. The handlers form one table the engine installs at start-up (tests
-// install their own); a forwarder whose handler is null does nothing and
-// leaves its out-values as the caller set them.
+// event. The handlers form one table the engine installs at start-up with
+// TsPlatformSetHandlers (tests install their own); a forwarder whose
+// handler is null does nothing and leaves its out-values as the caller set
+// them.
 
 #ifndef TS_PLATFORM_CALLBACKS_H
 #define TS_PLATFORM_CALLBACKS_H
 
 #include "platform/platform.h"
 
+// The engine's handlers: set by TsPlatformSetHandlers (by the engine at
+// start-up, by tests).
 struct TsPlatformHandlers
 {
     // Application

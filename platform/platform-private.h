@@ -42,8 +42,9 @@ struct TsPlatformFileDialogRequest
     uindex_t filter_count;
 };
 
-// One implementation of the seam. Every entry is set (but those said to
-// be null when absent); the portable code
+// One implementation of the seam, filled by its backend (platform/headless/,
+// platform/gtk/) and installed by TsPlatformSetBackend. Every entry is set
+// (but those said to be null when absent); the portable code
 // calls them on the main thread unless noted.
 struct TsPlatformBackend
 {

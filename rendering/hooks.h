@@ -29,6 +29,8 @@ struct TsPattern;
 typedef TsObject *(*TsPatternResolveImageHook)(TsObject *p_object, uint32_t p_id);
 extern TsPatternResolveImageHook Tspatternresolveimagehook;
 
+// The three bitmap-effects hooks: set by TsBitmapEffectsInstallHooks
+// (objects/bitmap_effects.cpp, from TsObjectsInstallHooks).
 // Reads an object's bitmap-effects record: its presence word and, for each
 // effect in record order (drop shadow, inner shadow, outer glow, inner glow,
 // colour overlay), its colour, settings and distance words.

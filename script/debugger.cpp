@@ -31,7 +31,6 @@ bool Tstraceabort = false;
 uint16_t Tsdebugcontext = 0xFFFF;
 TsBreakpoint *Tsbreakpoints = nullptr;
 TsWatchedVar *Tswatchedvars = nullptr;
-TsBObjectResolver TsB_resolveobject = nullptr;
 
 // A report of an error is being made: a second one is declined.
 static bool s_error_report_in_progress = false;
@@ -318,7 +317,8 @@ static bool TsBNextLine(TsStringRef p_text, uindex_t &x_start, TsStringRef &r_li
 
 static bool TsBResolve(TsExecContext &ctxt, TsStringRef p_text, TsObject *&r_object)
 {
-    return TsB_resolveobject != nullptr && TsB_resolveobject(ctxt, p_text, r_object) && r_object != nullptr;
+    return Tsscripthooks.resolve_object != nullptr && Tsscripthooks.resolve_object(ctxt, p_text, r_object) &&
+           r_object != nullptr;
 }
 
 bool TsB_parsebreaks(TsExecContext &ctxt, TsStringRef p_text)

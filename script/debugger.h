@@ -46,10 +46,8 @@ extern uint16_t Tsdebugcontext;      // 0xFFFF: none
 extern TsBreakpoint *Tsbreakpoints;
 extern TsWatchedVar *Tswatchedvars;
 
-// The object reference of a breakpoint or watch line, resolved by the layer
-// that knows object references; without it no line resolves.
-typedef bool (*TsBObjectResolver)(TsExecContext &ctxt, TsStringRef p_text, TsObject *&r_object);
-extern TsBObjectResolver TsB_resolveobject;
+// (The object reference of a breakpoint or watch line is resolved through
+// Tsscripthooks.resolve_object.)
 
 void TsB_trace(TsExecContext &ctxt, uint16_t p_line, uint16_t p_column);
 // The "breakpoint" command: "traceBreak" with no info.

@@ -5,9 +5,9 @@
 // screen's services (the screen interface, startup/).
 // Every hook is a plain function pointer in Tsscripthooks; the objects
 // floor sets its entries in TsObjectsInstallHooks (objects/handler_calls.h),
-// the screen interface the screen's services, the commands and functions
-// floor the others in TsFunctionsInstallHooks
-// (commands/engine_hooks.h); TsEngineInstallHooks calls both once, before
+// start-up the screen's services in TsStartupInstallHooks (startup/hooks.h),
+// the commands and functions floor the others in TsFunctionsInstallHooks
+// (commands/engine_hooks.h); TsEngineInstallHooks calls all three once, before
 // X_init, in every program and in the test programs that run scripts.
 // While an entry is null the script floor makes nothing of that kind
 // (factories answer null, object operations answer nothing, calls find no
@@ -167,9 +167,9 @@ struct TsScriptHooks
     // no such stack (the text then goes to the standard output stream).
     bool (*show_in_message_box)(TsExecContext &ctxt, TsStringRef p_text);
 
-    // [SECTION] The screen's services: set by the screen interface when it is
-    // made (TsUIDC's constructor, startup/uidc.cpp), over whatever screen
-    // Tsscreen holds. While null no
+    // [SECTION] The screen's services: set by TsStartupInstallHooks
+    // (TsUIDCInstallHooks, startup/uidc.cpp), over whatever screen Tsscreen
+    // holds. While null no
     // key is held, no text is a colour, nothing waits and nothing is queued.
 
     // Whether the abort key combination is held.
@@ -180,7 +180,9 @@ struct TsScriptHooks
     bool (*get_lock_moves)();
     void (*set_lock_moves)(bool p_lock);
     // The screen's event wait, up to [p_seconds]: true when the engine is
-    // quitting (while null nothing waits and the answer is true).
+    // quitting. Set by X_init once it has made the screen
+    // (TsUIDCInstallWaitHook, startup/uidc.cpp); null before, when nothing
+    // waits (the debugger stops, a visual effect runs on).
     bool (*wait)(double p_seconds, bool p_dispatch, bool p_anyevent);
     // The pending-message queue: queues [p_name] for [p_object] with the
     // non-null strings as arguments; drops the queued messages of [p_object]
@@ -189,6 +191,13 @@ struct TsScriptHooks
     void (*delay_message)(TsObject *p_object, TsNameRef p_name, TsStringRef p_first, TsStringRef p_second);
     void (*cancel_messages)(TsObject *p_object, TsNameRef p_name);
     void (*schedule_idle)(TsObject *p_object);
+
+    // [SECTION] The debugger: set by the Interface module's start
+    // (TsInterfaceInitialize, interface/global_properties.cpp)
+
+    // The object a breakpoint or watch line names, resolved as scripts
+    // resolve object references; while null no line resolves.
+    bool (*resolve_object)(TsExecContext &ctxt, TsStringRef p_text, TsObject *&r_object);
 };
 
 // The hooks; null (the calls: the fallbacks above) until the floors above

@@ -3,7 +3,7 @@
 // subsystem's own start-up creates and its shut-down frees (the system
 // object and its tables, the name constants, the global, msg, each and result
 // variables, the process table) and the hooks the layers install for one
-// another (the screen's abort-key and colour hooks).
+// another (installed once, by TsEngineInstallHooks).
 
 #include "startup/clear_globals.h"
 #include "startup/dispatch.h"

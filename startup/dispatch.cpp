@@ -73,9 +73,13 @@ static void TsDispatchStackGone(TsObject *p_stack)
 
 // [SECTION] Construction
 
-TsDispatch::TsDispatch()
+void TsDispatchInstallStackHooks()
 {
     Tsstackgonehook = TsDispatchStackGone;
+}
+
+TsDispatch::TsDispatch()
+{
     setflag(false, 0xffffffffu);
     setname_cstring("dispatch");
     // The engine's text attributes, which every stack inherits.
@@ -94,8 +98,6 @@ TsDispatch::~TsDispatch()
         m_stacks = static_cast<TsObject *>(t_head);
         t_last->destroy();
     }
-    if (Tsstackgonehook == TsDispatchStackGone)
-        Tsstackgonehook = nullptr;
     m_panels.clear();
     m_transients.clear();
     if (m_menu != nullptr)

@@ -233,8 +233,13 @@ extern TsObject **Tsusing;
 extern uint16_t Tsnusing;
 
 // Installs what the objects' input handling asks of the screen and the
-// dispatcher, and the interface settings it reads (TsUIDC does, when made).
+// dispatcher, and the interface settings it reads: TsStartupInstallHooks
+// calls it.
 void TsDispatchInstallInputHooks();
+// Installs the objects' hook for a stack that goes (Tsstackgonehook), which
+// answers for whatever dispatcher Tsdispatcher holds: TsStartupInstallHooks
+// calls it.
+void TsDispatchInstallStackHooks();
 
 // Takes [p_stack] out of the stacks in use when it is there (the later ones
 // move down); true when it was.

@@ -10,22 +10,7 @@
 
 #include "foundation/foundation.h"
 #include "objects/dllist.h"
-
-// What the font cache asks of the platform. Names are UTF-8, NUL-ended.
-struct TsFontlistServices
-{
-    // A font of the family [p_name] at [p_size] points with the traits
-    // asked for, and its ascent and descent in points; false when none can
-    // be had with those traits.
-    bool (*create)(const char *p_name, uint16_t p_size, bool p_bold, bool p_italic, void *&r_font, double &r_ascent,
-                   double &r_descent);
-    // Frees a font [create] made.
-    void (*release)(void *p_font);
-};
-
-// Installs [p_services] (kept, not copied; null removes them). Fonts made
-// before keep the services they were made with.
-void TsFontlistSetServices(const TsFontlistServices *p_services);
+#include "startup/hooks.h"
 
 // The font services of the graphics library's platform fonts (fontconfig
 // and FreeType), as the engine program installs them.

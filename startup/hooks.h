@@ -2,7 +2,8 @@
 // floors above start-up (the Interface module's start and end) and of a
 // program that brings its own stacks. Plain function pointers, null until
 // set; who sets each and when is said with it. The stack operations start-up
-// uses are a table of the same floor (startup/stack_ops.h).
+// uses are a table of the same floor (startup/stack_ops.h). The hooks
+// start-up sets on the floors below are installed by TsStartupInstallHooks.
 
 #ifndef TS_STARTUP_HOOKS_H
 #define TS_STARTUP_HOOKS_H
@@ -11,6 +12,13 @@
 #include "script/geometry_types.h"
 
 class TsExecContext;
+
+// Installs every hook start-up answers for the floors below it (the
+// screen's services to the script and objects floors, the dispatcher's
+// services to stacks and to the objects' input handling): called once by
+// TsEngineInstallHooks (commands/engine_hooks.cpp) before X_init, and by
+// the test programs that run start-up without the floors above.
+void TsStartupInstallHooks();
 
 // The interface layer's start and end (TsInterfaceInitialize and
 // TsInterfaceFinalize). Start-up sits below that layer, so the engine
@@ -64,7 +72,6 @@ extern TsStartupNewImageHook TsStartupNewImage;
 typedef bool (*TsStartupDropTextHook)(TsObject *p_source, TsObject *p_dest, int32_t p_action);
 extern TsStartupDropTextHook TsStartupDropText;
 
-
 // The drag globals the pasteboard module holds (the drag action, the
 // allowed actions, the drag image's id and offset), reached through
 // pointers the engine's hooks set at start; null: none (no drag starts).
@@ -84,5 +91,23 @@ struct TsStartupDragHooks
     void (*enddroptarget)(TsObject *p_object);
 };
 extern TsStartupDragHooks Tsstartupdraghooks;
+
+// What the font cache (startup/font_list.h) asks of the platform, set by
+// the engine program (engine/main.cpp) through TsFontlistSetServices before
+// X_init. Names are UTF-8, NUL-ended.
+struct TsFontlistServices
+{
+    // A font of the family [p_name] at [p_size] points with the traits
+    // asked for, and its ascent and descent in points; false when none can
+    // be had with those traits.
+    bool (*create)(const char *p_name, uint16_t p_size, bool p_bold, bool p_italic, void *&r_font, double &r_ascent,
+                   double &r_descent);
+    // Frees a font [create] made.
+    void (*release)(void *p_font);
+};
+
+// Installs [p_services] (kept, not copied; null removes them). Fonts made
+// before keep the services they were made with.
+void TsFontlistSetServices(const TsFontlistServices *p_services);
 
 #endif

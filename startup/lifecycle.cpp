@@ -213,6 +213,64 @@ bool X_init_answered()
     return s_answered;
 }
 
+// Installs what the floors below ask of start-up: the screen's services
+// (TsUIDCInstallHooks), the dispatcher's services to the objects' input
+// handling and to stacks, the engine's link colours and the stop of a
+// scripted move. Each answers for whatever screen and dispatcher exist at
+// the time of the call, so they are installed once, before X_init.
+void TsStartupInstallHooks()
+{
+    TsUIDCInstallHooks();
+    TsDispatchInstallInputHooks();
+    TsDispatchInstallStackHooks();
+    // Stacks reach the dispatcher (above them) through these.
+    TsStackDispatcher.getobjid = [](uint32_t p_type, uint32_t p_id) {
+        return Tsdispatcher != nullptr ? Tsdispatcher->getobjid(p_type, p_id) : nullptr;
+    };
+    TsStackDispatcher.getobjname = [](uint32_t p_type, TsStringRef p_name) {
+        return Tsdispatcher != nullptr ? Tsdispatcher->getobjname(p_type, p_name) : nullptr;
+    };
+    TsStackDispatcher.findstackname = [](TsNameRef p_name) {
+        return Tsdispatcher != nullptr ? TsStackFromObject(Tsdispatcher->findstackname(TsNameGetString(p_name)))
+                                       : nullptr;
+    };
+    TsStackDispatcher.findstackid = [](uint32_t p_id) {
+        return Tsdispatcher != nullptr ? TsStackFromObject(Tsdispatcher->findstackid(p_id)) : nullptr;
+    };
+    TsStackDispatcher.destroystack = [](TsStack *p_stack) {
+        if (Tsdispatcher != nullptr)
+            Tsdispatcher->destroystack(p_stack, true);
+    };
+    TsStackDispatcher.is_transient_stack = [](TsStack *p_stack) {
+        return Tsdispatcher != nullptr && Tsdispatcher->is_transient_stack(p_stack);
+    };
+    TsStackDispatcher.gethome = []() {
+        return Tsdispatcher != nullptr ? TsStackFromObject(Tsdispatcher->gethome()) : nullptr;
+    };
+    // Stacks without link colours of their own use the engine's.
+    Tsstackgloballinkattshook = [](TsLinkAtts &r_atts) {
+        r_atts = {Tslinkatts.color, Tslinkatts.colorname, Tslinkatts.hilitecolor, Tslinkatts.hilitecolorname,
+                  Tslinkatts.visitedcolor, Tslinkatts.visitedcolorname, uint8_t(Tslinkatts.underline ? 1 : 0)};
+    };
+    TsStackDispatcher.appendstack = [](TsStack *p_stack) {
+        if (Tsdispatcher != nullptr)
+            Tsdispatcher->appendstack(p_stack);
+    };
+    TsStackDispatcher.removestack = [](TsStack *p_stack) {
+        if (Tsdispatcher != nullptr)
+            Tsdispatcher->removestack(p_stack);
+    };
+    TsStackDispatcher.savestack = [](TsStack *p_stack, TsStringRef p_path) {
+        return Tsdispatcher != nullptr ? Tsdispatcher->savestack(p_stack, p_path) : IO_ERROR;
+    };
+
+    // A control that goes stops its move where it stands.
+    Tscontrolhooks.stopmove = [](TsObject *p_object) {
+        if (Tsscreen != nullptr)
+            Tsscreen->stopmove(p_object, false);
+    };
+}
+
 bool X_init(int p_argc, char **p_argv, char **p_env)
 {
     int t_stack_marker = 0;
@@ -410,47 +468,6 @@ bool X_open(int p_argc, char **p_argv, char **p_env)
     Tsdispatcher = new TsDispatch;
     if (Tsdispatcher == nullptr)
         return false;
-    // Stacks reach the dispatcher (above them) through these.
-    TsStackDispatcher.getobjid = [](uint32_t p_type, uint32_t p_id) {
-        return Tsdispatcher != nullptr ? Tsdispatcher->getobjid(p_type, p_id) : nullptr;
-    };
-    TsStackDispatcher.getobjname = [](uint32_t p_type, TsStringRef p_name) {
-        return Tsdispatcher != nullptr ? Tsdispatcher->getobjname(p_type, p_name) : nullptr;
-    };
-    TsStackDispatcher.findstackname = [](TsNameRef p_name) {
-        return Tsdispatcher != nullptr ? TsStackFromObject(Tsdispatcher->findstackname(TsNameGetString(p_name)))
-                                       : nullptr;
-    };
-    TsStackDispatcher.findstackid = [](uint32_t p_id) {
-        return Tsdispatcher != nullptr ? TsStackFromObject(Tsdispatcher->findstackid(p_id)) : nullptr;
-    };
-    TsStackDispatcher.destroystack = [](TsStack *p_stack) {
-        if (Tsdispatcher != nullptr)
-            Tsdispatcher->destroystack(p_stack, true);
-    };
-    TsStackDispatcher.is_transient_stack = [](TsStack *p_stack) {
-        return Tsdispatcher != nullptr && Tsdispatcher->is_transient_stack(p_stack);
-    };
-    TsStackDispatcher.gethome = []() {
-        return Tsdispatcher != nullptr ? TsStackFromObject(Tsdispatcher->gethome()) : nullptr;
-    };
-    // Stacks without link colours of their own use the engine's.
-    Tsstackgloballinkattshook = [](TsLinkAtts &r_atts) {
-        r_atts = {Tslinkatts.color, Tslinkatts.colorname, Tslinkatts.hilitecolor, Tslinkatts.hilitecolorname,
-                  Tslinkatts.visitedcolor, Tslinkatts.visitedcolorname, uint8_t(Tslinkatts.underline ? 1 : 0)};
-    };
-    TsStackDispatcher.appendstack = [](TsStack *p_stack) {
-        if (Tsdispatcher != nullptr)
-            Tsdispatcher->appendstack(p_stack);
-    };
-    TsStackDispatcher.removestack = [](TsStack *p_stack) {
-        if (Tsdispatcher != nullptr)
-            Tsdispatcher->removestack(p_stack);
-    };
-    TsStackDispatcher.savestack = [](TsStack *p_stack, TsStringRef p_path) {
-        return Tsdispatcher != nullptr ? Tsdispatcher->savestack(p_stack, p_path) : IO_ERROR;
-    };
-
     (void)TsResInitPixelScaling();
 
     // A run with a user interface gets the desktop screen when a display
@@ -467,14 +484,10 @@ bool X_open(int p_argc, char **p_argv, char **p_env)
         Tsscreen = new (std::nothrow) TsUIDC;
     if (Tsscreen == nullptr)
         return false;
+    TsUIDCInstallWaitHook();
     // The screen's printer becomes the system printer: the printing
     // service's with a user interface, a null printer without one.
     TsPrinterSetSystem(Tsscreen->createprinter());
-    // A control that goes stops its move where it stands.
-    Tscontrolhooks.stopmove = [](TsObject *p_object) {
-        if (Tsscreen != nullptr)
-            Tsscreen->stopmove(p_object, false);
-    };
     // Worker threads hand work to the main thread with or without a user
     // interface, so the queue exists from here on.
     if (!TsNotifyInitialize())

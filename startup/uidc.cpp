@@ -36,15 +36,12 @@ static bool TsUIDCParseNamedColorHook(TsStringRef p_text, TsColor &r_color, TsSt
     return TsUIDC::parsecolor(p_text, r_color, r_name);
 }
 
-// Installed before any script runs, whether or not a screen is ever made.
-[[maybe_unused]] static const bool s_uidc_color_hook_installed = (Tsobjectparsecolorhook = TsUIDCParseNamedColorHook, true);
 
 // The effect rate visual effects are timed by.
 static uint16_t TsUIDCEffectRateHook()
 {
     return Tseffectrate;
 }
-[[maybe_unused]] static const bool s_uidc_effect_rate_installed = (Tsstackeffecthooks.effectrate = TsUIDCEffectRateHook, true);
 
 // The stacks' screen property: the display nearest to a rectangle.
 static bool TsUIDCNearestDisplayHook(const TsRectangle &p_rect, uint32_t &r_index)
@@ -55,7 +52,6 @@ static bool TsUIDCNearestDisplayHook(const TsRectangle &p_rect, uint32_t &r_inde
     r_index = t_display->index;
     return true;
 }
-[[maybe_unused]] static const bool s_uidc_nearest_display_installed = (Tsobjectnearestdisplayhook = TsUIDCNearestDisplayHook, true);
 
 static bool TsUIDCGetLockMovesHook()
 {
@@ -91,19 +87,31 @@ static void TsUIDCScheduleIdleHook(TsObject *p_object)
         Tsscreen->addtimer(p_object, TsNAME("idle"), TsidleRate);
 }
 
-TsUIDC::TsUIDC()
+// Each hook answers for whatever screen Tsscreen holds, as nothing when
+// there is none, so they are installed once, before any screen is made.
+void TsUIDCInstallHooks()
 {
     Tsscripthooks.abort_key = TsUIDCAbortKeyHook;
     Tsscripthooks.parse_color = TsUIDCParseColorHook;
-    Tsobjectparsecolorhook = TsUIDCParseNamedColorHook;
     Tsscripthooks.get_lock_moves = TsUIDCGetLockMovesHook;
     Tsscripthooks.set_lock_moves = TsUIDCSetLockMovesHook;
-    Tsscripthooks.wait = TsUIDCWaitHook;
     Tsscripthooks.delay_message = TsUIDCDelayMessageHook;
     Tsscripthooks.cancel_messages = TsUIDCCancelMessagesHook;
     Tsscripthooks.schedule_idle = TsUIDCScheduleIdleHook;
-    TsDispatchInstallInputHooks();
+    Tsobjectparsecolorhook = TsUIDCParseNamedColorHook;
+    Tsstackeffecthooks.effectrate = TsUIDCEffectRateHook;
+    Tsobjectnearestdisplayhook = TsUIDCNearestDisplayHook;
 }
+
+// The event wait's callers tell a missing wait (no screen was ever made:
+// the debugger stops, a visual effect runs on) from a wait that answers
+// that the engine quits, so the wait is installed once the screen exists.
+void TsUIDCInstallWaitHook()
+{
+    Tsscripthooks.wait = TsUIDCWaitHook;
+}
+
+TsUIDC::TsUIDC() = default;
 
 TsUIDC::~TsUIDC()
 {

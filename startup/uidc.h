@@ -444,6 +444,16 @@ private:
 // The screen interface, created at start-up; null before. Main thread only.
 extern TsUIDC *Tsscreen;
 
+// Installs the screen's services for the floors below (the script floor's
+// abort key, colours, lockMoves, wait and message queue; the objects'
+// colour names, effect rate and nearest display), each answering for
+// whatever screen Tsscreen holds: TsStartupInstallHooks calls it.
+void TsUIDCInstallHooks();
+// Installs the script floor's event wait (Tsscripthooks.wait), over
+// whatever screen Tsscreen holds: X_init calls it once it has made the
+// screen, since the wait's callers take a missing wait for "no screen yet".
+void TsUIDCInstallWaitHook();
+
 // One row of the named-colour table.
 struct TsNamedColor
 {

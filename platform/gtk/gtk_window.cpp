@@ -908,6 +908,12 @@ void TsGtkShowCursorOnWindows(GdkCursor *p_cursor)
         if (t_gdk != nullptr)
             gdk_window_set_cursor(t_gdk, p_cursor);
     }
+    // The change reaches the server at once: a script that shows the busy
+    // cursor and then works for a while handles no event meanwhile, which
+    // is what would otherwise send it.
+    GdkDisplay *t_display = gdk_display_get_default();
+    if (t_display != nullptr)
+        gdk_display_flush(t_display);
 }
 
 uint32_t TsGtkMapModifiers(guint p_state)

@@ -59,13 +59,13 @@ protected:
         g_second = new TsObject;
         g_second->setid(6);
         g_second->setparent(m_top);
-        TsB_resolveobject = ResolveTestObject;
+        Tsscripthooks.resolve_object = ResolveTestObject;
     }
     void TearDown() override
     {
         TsB_clearbreaks(nullptr);
         TsB_clearwatches(nullptr);
-        TsB_resolveobject = nullptr;
+        Tsscripthooks.resolve_object = nullptr;
         delete g_first;
         delete g_second;
         g_first = g_second = nullptr;
