@@ -293,6 +293,13 @@ public:
     // "mouseUp" for mouse button [p_which] when passed), for a cascade's
     // item the path posted to the owner.
     void takepick(TsStringRef p_pick, uint16_t p_line, uint16_t p_which);
+    // An open pulldown's menu handed over to [p_other], a pulldown of the
+    // same parent: this menu closes, [p_other] hears "mouseDown" and opens
+    // its own (as from the keys with [p_from_key]). Whether [p_other] may
+    // take it over; the next one of the card in the order of the keys.
+    bool canswitchmenuto(TsButton *p_other) const;
+    void switchmenuto(TsButton *p_other, bool p_from_key);
+    bool switchpulldown(bool p_forward);
     // Whether the press being handled closed this pulldown's held menu (a
     // second click on it): the press is then the button's, pressed, and
     // opens nothing.

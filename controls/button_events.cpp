@@ -615,13 +615,22 @@ void TsButton::kunfocus()
 
 bool TsButton::kdown(TsStringRef p_text, uint32_t p_key)
 {
-    // A combo box's keys are its entry's.
+    // An open menu takes the keys (a combo box's list too); otherwise a
+    // combo box's keys are its entry's.
+    if (isnamedmenuopen())
+    {
+        TsObjectHandle *t_self = gethandle();
+        bool t_used = TsObject::kdown(p_text, p_key);
+        bool t_alive = t_self->Exists();
+        t_self->Release();
+        if (t_used || !t_alive)
+            return true;
+        return isnamedmenuopen() && namedmenukdown(p_text, p_key);
+    }
     if (m_entry != nullptr)
         return m_entry->kdown(p_text, p_key);
     if (TsObject::kdown(p_text, p_key))
         return true;
-    if (isnamedmenuopen())
-        return namedmenukdown(p_text, p_key);
     // A focused menu button opens its menu from the keyboard: down in any
     // mode but cascade; space, return, enter and right in option and
     // cascade menus.

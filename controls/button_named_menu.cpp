@@ -9,11 +9,13 @@
 
 #include "controls/button.h"
 
+#include "controls/theme.h"
 #include "objects/card.h"
 #include "objects/input_events.h"
 #include "objects/names.h"
 #include "objects/object_globals.h"
 #include "objects/stack.h"
+#include "script/chunk_terms.h"
 #include "startup/dispatch.h"
 #include "startup/interface_globals.h"
 #include "text/field.h"
@@ -34,6 +36,8 @@ TsButton *s_press_closed_menu = nullptr;
 constexpr uint16_t kTsNamedMenuLookWindows95 = 5;
 constexpr uint16_t kTsNamedMenuLookMotif = 2;
 constexpr int32_t kTsNamedMenuOptionMarkWidth = 12;
+// The width of a list menu's scrollbar.
+constexpr int32_t kTsNamedMenuScrollbarWidth = 20;
 
 // The pointer in screen terms: Tsmousex and Tsmousey are in the
 // coordinates of the stack under it.
@@ -257,8 +261,30 @@ bool TsButton::namedmenumfocus(int32_t p_x, int32_t p_y)
     bool t_used = t_menu->mfocus(t_x, t_y);
     bool t_alive = t_self->Exists();
     t_self->Release();
-    if (!t_alive || t_used || !t_cascade || !isnamedmenuopen())
+    if (!t_alive || t_used || !isnamedmenuopen())
         return true;
+    if (!t_cascade)
+    {
+        // A pulldown's pointer moved onto another pulldown of the same
+        // parent: that one's menu opens in its place.
+        if (m_menumode != kTsButtonMenuPulldown || t_from != t_own || Contains(m_rect, p_x, p_y))
+            return true;
+        TsCard *t_card = t_own->getcurcard();
+        uint32_t t_total = 0;
+        if (t_card == nullptr)
+            return true;
+        t_card->count(kChunkTermMenu, 0, nullptr, t_total, false);
+        for (uint32_t i = t_total; i >= 1; i--)
+        {
+            TsButton *t_other = dynamic_cast<TsButton *>(t_card->getnumberedchild(int32_t(i), kChunkTermMenu, 0));
+            if (canswitchmenuto(t_other) && Contains(t_other->m_rect, p_x, p_y) && t_other->findmenu(false))
+            {
+                switchmenuto(t_other, false);
+                break;
+            }
+        }
+        return true;
+    }
     // On the item's row, or over the item: the cascade stays.
     bool t_in_row = p_y >= m_rect.y && p_y < int32_t(m_rect.y) + m_rect.height;
     if ((t_own->isbuiltmenu() && t_in_row) || Contains(m_rect, p_x, p_y))
@@ -283,6 +309,22 @@ bool TsButton::namedmenumdown(uint16_t p_which)
         return false;
     m_state |= kTsObjectStatePressed;
     TsStack *t_menu = TsStackFromObject(m_menu_stack);
+    // A press on a list menu's scrollbar (the list is as wide as the
+    // button) scrolls the list: the press and its release are the menu's.
+    TsStack *t_from = TsStackFromObject(Tsmousestackptr);
+    if (t_menu != nullptr && t_from != nullptr && getstate(kTsButtonStateListScrollbar) != 0)
+    {
+        int32_t t_x = Tsmousex, t_y = Tsmousey;
+        t_from->translatecoords(t_menu, t_x, t_y);
+        int32_t t_width = m_rect.width;
+        if (t_x > t_width - kTsNamedMenuScrollbarWidth && t_x < t_width && t_y >= 0 &&
+            t_y < int32_t(t_menu->getrect().height))
+        {
+            m_state |= kTsButtonStatePressWentAway;
+            t_menu->mdown(p_which);
+            return true;
+        }
+    }
     if (t_menu != nullptr)
         t_menu->kunfocus();
     return namedmenumfocus(Tsmousex, Tsmousey);
@@ -297,6 +339,13 @@ bool TsButton::namedmenumup(uint16_t p_which, bool p_release)
     if (t_menu == nullptr)
         return false;
     m_state &= ~kTsObjectStatePressed;
+    if (getstate(kTsButtonStatePressWentAway) != 0)
+    {
+        // The release of a press on a list's scrollbar is the list's.
+        m_state &= ~kTsButtonStatePressWentAway;
+        t_menu->mup(p_which, false);
+        return true;
+    }
     TsStack *t_stack = TsStackFromObject(getstack());
     bool t_in_button = Tsmousestackptr == t_stack && Tsmousex >= m_rect.x && Tsmousey >= m_rect.y &&
                        Tsmousex < int32_t(m_rect.x) + m_rect.width && Tsmousey < int32_t(m_rect.y) + m_rect.height;
@@ -489,8 +538,14 @@ bool TsButton::namedmenukdown(TsStringRef p_text, uint32_t p_key)
         if (!t_menu->kdown(p_text, p_key))
             t_taken = p_key == kTsKeyUp ? t_menu->kfocusprev(false) : t_menu->kfocusnext(false);
     }
-    else if (m_menu_owned && p_key == kTsKeyLeft && m_menumode != kTsButtonMenuCascade)
+    else if ((p_key == kTsKeyLeft || p_key == kTsKeyRight || p_key == kTsKeyTab) && m_menumode != kTsButtonMenuCascade)
+    {
+        // The menu has the key first; a pulldown then hands over to the
+        // next pulldown of its card (the one before for left).
         t_taken = t_menu->kdown(p_text, p_key);
+        if (!t_taken && t_self->Exists() && m_menumode == kTsButtonMenuPulldown && isnamedmenuopen())
+            t_taken = switchpulldown(p_key != kTsKeyLeft);
+    }
     else if (m_menu_owned && t_menu->findmnemonic(p_key) != nullptr)
     {
         // A built menu's item of that mnemonic is picked.
@@ -545,4 +600,59 @@ void TsButton::installnamedaccels()
     TsObject *t_stack = getstack();
     if (t_menu_stack != nullptr && t_stack != nullptr)
         t_menu_stack->installaccels(t_stack);
+}
+
+bool TsButton::canswitchmenuto(TsButton *p_other) const
+{
+    if (p_other == nullptr || p_other == this || p_other->m_menubutton != m_menubutton ||
+        p_other->getparent() != getparent() || (p_other->m_flags & kTsButtonFlagVisible) == 0 ||
+        (p_other->m_flags & kTsButtonFlagDisabled) != 0 || p_other->m_menumode != kTsButtonMenuPulldown)
+        return false;
+    // A bordered pulldown under the native theme shows the platform's menu,
+    // which is not opened from another menu.
+    return !(TsThemeIsNative() && (p_other->m_flags & kTsButtonFlagShowBorder) != 0);
+}
+
+void TsButton::switchmenuto(TsButton *p_other, bool p_from_key)
+{
+    TsObjectHandle *t_other = p_other->gethandle();
+    closemenu(true, true);
+    m_state &= ~(kTsObjectStatePressed | kTsButtonStateArmed);
+    m_mouse_over = false;
+    reseticon();
+    redrawall();
+    TsButton *t_button = t_other->Exists() ? static_cast<TsButton *>(t_other->Get()) : nullptr;
+    if (t_button != nullptr)
+    {
+        // A press moved onto it is its press; a key opens it as the keys do.
+        if (!p_from_key)
+            t_button->m_state |= kTsObjectStatePressed;
+        t_button->sendbutton(TsM_mouse_down, m_menubutton);
+        if (t_other->Exists() && t_button->findmenu(false))
+            t_button->openmenu(!p_from_key);
+    }
+    t_other->Release();
+}
+
+bool TsButton::switchpulldown(bool p_forward)
+{
+    TsStack *t_stack = TsStackFromObject(getstack());
+    TsCard *t_card = t_stack != nullptr ? t_stack->getcurcard() : nullptr;
+    if (t_card == nullptr)
+        return false;
+    uint32_t t_total = 0, t_here = 0;
+    t_card->count(kChunkTermMenu, 0, nullptr, t_total, false);
+    if (!t_card->count(kChunkTermMenu, 0, this, t_here, false) || t_total < 2 || t_total > 65536)
+        return false;
+    for (uint32_t t_step = 1; t_step < t_total; t_step++)
+    {
+        int32_t t_index = int32_t(p_forward ? (t_here - 1 + t_step) % t_total : (t_here - 1 + t_total - t_step) % t_total);
+        TsButton *t_other = dynamic_cast<TsButton *>(t_card->getnumberedchild(t_index + 1, kChunkTermMenu, 0));
+        if (canswitchmenuto(t_other))
+        {
+            switchmenuto(t_other, true);
+            return true;
+        }
+    }
+    return false;
 }

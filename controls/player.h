@@ -240,8 +240,6 @@ public:
     void GetHotSpots(TsExecContext &ctxt, TsStringRef &r_spots);
     void GetConstraints(TsExecContext &ctxt, TsPlayerConstraints &r_constraints);
     void GetEnabledTracks(TsExecContext &ctxt, uindex_t &r_count, uint32_t *&r_tracks);
-    void GetEnabledTracksText(TsExecContext &ctxt, TsStringRef &r_tracks);
-    void SetEnabledTracks(TsExecContext &ctxt, TsStringRef p_tracks);
     void GetPlayLoudness(TsExecContext &ctxt, uint32_t &r_loudness);
     void SetPlayLoudness(TsExecContext &ctxt, uint32_t p_loudness);
     void GetTimeScale(TsExecContext &ctxt, uint32_t &r_scale);

@@ -270,7 +270,8 @@ void TsPlayer::handle_mdown(uint16_t)
             TsPlayerVolumePopup *t_popup = TsPlayerGetVolumePopup();
             if (t_popup != nullptr)
                 t_popup->openpopup(this);
-            else
+            // A pop-up that did not open leaves the button as it was.
+            if (t_self->Exists() && (t_popup == nullptr || t_popup->getopencount() == 0))
                 m_volume_popup_open = false;
         }
         else

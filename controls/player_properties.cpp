@@ -27,10 +27,18 @@ static void TsPlayerSetThunk(TsExecContext &ctxt, void *p_target, typename TsPro
     (static_cast<TsPlayer *>(static_cast<TsObjectPtr *>(p_target)->object)->*F)(ctxt, TsPropertyIn<A>::get(p_value));
 }
 
+template <typename A, void (TsPlayer::*F)(TsExecContext &, uindex_t &, A *&)>
+static void TsPlayerGetListThunk(TsExecContext &ctxt, void *p_target, uindex_t &r_count, A *&r_values)
+{
+    (static_cast<TsPlayer *>(static_cast<TsObjectPtr *>(p_target)->object)->*F)(ctxt, r_count, r_values);
+}
+
 #define TS_PLAYER_GETTER(m_type, m_method)                                                                         \
     reinterpret_cast<TsPropertyThunk>(&TsPlayerGetThunk<m_type, &TsPlayer::m_method>)
 #define TS_PLAYER_SETTER(m_type, m_method)                                                                         \
     reinterpret_cast<TsPropertyThunk>(&TsPlayerSetThunk<m_type, &TsPlayer::m_method>)
+#define TS_PLAYER_LIST_GETTER(m_type, m_method)                                                                    \
+    reinterpret_cast<TsPropertyThunk>(&TsPlayerGetListThunk<m_type, &TsPlayer::m_method>)
 
 // [SECTION] Value types
 
@@ -91,7 +99,7 @@ const TsPropertyInfo TsPlayer::kProperties[] = {
     {kTsPropertyNodes, false, kTsPropertyTypeString, nullptr, TS_PLAYER_GETTER(TsStringRef, GetNodes), nullptr, false, false, 0},
     {kTsPropertyHotSpots, false, kTsPropertyTypeString, nullptr, TS_PLAYER_GETTER(TsStringRef, GetHotSpots), nullptr, false, false, 0},
     {kTsPropertyConstraints, false, kTsPropertyTypeCustom, &TsPlayer::kConstraintsTypeInfo, TS_PLAYER_GETTER(TsPlayerConstraints, GetConstraints), nullptr, false, false, 0},
-    {kTsPropertyEnabledTracks, false, kTsPropertyTypeString, nullptr, TS_PLAYER_GETTER(TsStringRef, GetEnabledTracksText), TS_PLAYER_SETTER(TsStringRef, SetEnabledTracks), false, false, 0},
+    {kTsPropertyEnabledTracks, false, kTsPropertyTypeLinesOfUInt, nullptr, TS_PLAYER_LIST_GETTER(uint32_t, GetEnabledTracks), nullptr, false, false, 0},
     {kTsPropertyPlayLoudness, false, kTsPropertyTypeUInt16, nullptr, TS_PLAYER_GETTER(uint32_t, GetPlayLoudness), TS_PLAYER_SETTER(uint32_t, SetPlayLoudness), false, false, 0},
     {kTsPropertyTimeScale, false, kTsPropertyTypeUInt32, nullptr, TS_PLAYER_GETTER(uint32_t, GetTimeScale), nullptr, false, false, 0},
     {kTsPropertyForegroundColor, false, kTsPropertyTypeCustom, &kTsInterfaceNamedColorTypeInfo, TS_PLAYER_GETTER(TsInterfaceNamedColor, GetPlayerForeColor), TS_PLAYER_SETTER(const TsInterfaceNamedColor &, SetPlayerForeColor), false, false, 0},
@@ -433,35 +441,6 @@ void TsPlayer::GetConstraints(TsExecContext &, TsPlayerConstraints &r_constraint
 void TsPlayer::GetEnabledTracks(TsExecContext &, uindex_t &r_count, uint32_t *&r_tracks)
 {
     getenabledtracks(r_count, r_tracks);
-}
-
-// The enabled tracks' ids, a line each.
-void TsPlayer::GetEnabledTracksText(TsExecContext &ctxt, TsStringRef &r_tracks)
-{
-    uindex_t t_count = 0;
-    uint32_t *t_ids = nullptr;
-    GetEnabledTracks(ctxt, t_count, t_ids);
-    TsStringRef t_lines = nullptr;
-    bool t_made = TsStringCreateMutable(0, t_lines);
-    for (uindex_t i = 0; i < t_count && t_made; i++)
-        t_made = TsStringAppendFormat(t_lines, i == 0 ? "%u" : "\n%u", t_ids[i]);
-    if (t_ids != nullptr)
-        TsMemoryDeallocate(t_ids);
-    if (!t_made)
-    {
-        TsValueRelease(t_lines);
-        ctxt.SetExecStat(ES_ERROR);
-        return;
-    }
-    r_tracks = t_lines;
-}
-
-// A line that is no number or names no track of the movie is refused (the
-// tracks of the lines before it are left enabled, every other disabled).
-void TsPlayer::SetEnabledTracks(TsExecContext &ctxt, TsStringRef p_tracks)
-{
-    if (!setenabledtracks(p_tracks))
-        ctxt.LegacyThrow(kTsExecErrorPropertySetObject);
 }
 
 void TsPlayer::GetPlayLoudness(TsExecContext &, uint32_t &r_loudness)

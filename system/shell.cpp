@@ -6,6 +6,8 @@
 
 #include "system/system-private.h"
 
+#include "foundation/foundation-growable.h"
+
 #include <arpa/inet.h>
 #include <cerrno>
 #include <csignal>
@@ -190,8 +192,9 @@ void TsLinuxDesktop::LaunchUrl(TsStringRef p_url)
 // [SECTION] The shell
 
 // Reads the shell's output until it ends. IO_ERROR when the user
-// interrupts (Tsabortscript).
-static IO_stat TsSystemReadShellOutput(int p_fd, std::string &r_output)
+// interrupts (Tsabortscript), or when the output outgrows what a data value
+// holds or the memory there is.
+static IO_stat TsSystemReadShellOutput(int p_fd, TsGrowableArray<char> &r_output)
 {
     Tsshellfd = p_fd;
     IO_stat t_status = IO_NORMAL;
@@ -201,7 +204,11 @@ static IO_stat TsSystemReadShellOutput(int p_fd, std::string &r_output)
         ssize_t t_read = read(p_fd, t_buffer, sizeof(t_buffer));
         if (t_read > 0)
         {
-            r_output.append(t_buffer, size_t(t_read));
+            if (!r_output.Append(t_buffer, size_t(t_read)))
+            {
+                t_status = IO_ERROR;
+                break;
+            }
             continue;
         }
         if (t_read == 0 || (errno != EAGAIN && errno != EINTR))
@@ -302,11 +309,12 @@ bool TsLinuxDesktop::Shell(TsStringRef p_command, TsDataRef &r_data, int &r_retc
     close(t_fds[1]);
     fcntl(t_fds[2], F_SETFL, fcntl(t_fds[2], F_GETFL) | O_NONBLOCK);
 
-    std::string t_output;
+    TsGrowableArray<char> t_output(UINT32_MAX);
     IO_stat t_read_status = TsSystemReadShellOutput(t_fds[2], t_output);
     close(t_fds[2]);
     // Output that cannot be kept fails the command as a failed read does.
-    if (!TsDataCreateWithBytes(reinterpret_cast<const byte_t *>(t_output.data()), uindex_t(t_output.size()), r_data))
+    if (t_read_status == IO_NORMAL &&
+        !TsDataCreateWithBytes(reinterpret_cast<const byte_t *>(t_output.Data()), uindex_t(t_output.Count()), r_data))
         t_read_status = IO_ERROR;
     if (t_read_status != IO_NORMAL)
     {

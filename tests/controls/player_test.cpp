@@ -470,3 +470,18 @@ TEST_F(PlayerPopupTest, APlayerThatGoesLetsItsPopUpGo)
     EXPECT_TRUE(t_popup->mup(1, false));
     EXPECT_EQ(m_player->getloudness(), 100);
 }
+
+TEST_F(PlayerPopupTest, AVolumePopUpThatCannotOpenLeavesTheButtonUnmarked)
+{
+    // A player on no stack has no screen to open its pop-up on.
+    TsPlayer t_alone;
+    Place(t_alone, 156);
+    Point(m_stack, 23, 73);
+    t_alone.mfocus(23, 73);
+    ASSERT_TRUE(t_alone.mdown(1));
+    EXPECT_FALSE(t_alone.isvolumepopupopen());
+    TsPlayerVolumePopup *t_popup = TsPlayerGetVolumePopup();
+    ASSERT_NE(t_popup, nullptr);
+    EXPECT_EQ(t_popup->getopencount(), 0u);
+    EXPECT_TRUE(t_alone.mup(1, false));
+}

@@ -14,9 +14,9 @@ the time advancing at the play rate, looping and the selection. Bad input
 (missing file, a file that is not media, a truncated movie, a server that
 never answers, wild rates, garbage callbacks, a player deleted while it
 plays, SIGTERM while playing) must give clear results and no crash. A
-movie with two sound tracks plays into a multifilesink at the clock's pace
-while its enabledTracks change: the tones' frequencies, measured by their
-zero crossings, tell which track was heard.
+movie with two sound tracks plays into a multifilesink at the clock's pace:
+the tones' frequencies, measured by their zero crossings, tell which track
+was heard.
 """
 import os
 import signal
@@ -311,12 +311,11 @@ end playStopped
         self.assertTrue(700 <= int(lines[1].split()[1]) <= 740, lines)
         self.assertTrue(990 <= int(lines[2].split()[1]) <= 1040, lines)
 
-    def test_enabled_tracks_choose_what_is_seen_and_heard(self):
-        # One video and two sound tracks: at first the video and the first
-        # sound (440 Hz) are the enabled tracks. Enabling the second sound
-        # plays it (1000 Hz), none leaves half a second unheard, the first
-        # brings 440 Hz back; without the video the card shows no frame. A
-        # line naming no track is refused, the tracks before it enabled.
+    def test_the_first_track_of_each_kind_is_the_enabled_one_seen_and_heard(self):
+        # One video and two sound tracks (440 Hz, then 1000 Hz): the video
+        # and the first sound are the enabled tracks, and what plays is the
+        # first sound's tone with the frame on the card. The enabledTracks
+        # are read only.
         project = Project('tracks', '''on openCard
   set the backgroundColor of this card to "255,255,255"
   create player "P"
@@ -326,26 +325,16 @@ end playStopped
   set the filename of player "P" to "movie.mkv"
   put "tracks " & the tracks of player "P"
   put "enabled " & the enabledTracks of player "P"
-  set the enabledTracks of player "P" to "1" & return & "3"
-  put "enabled " & the enabledTracks of player "P"
-  start player "P"
-  wait 700 milliseconds
-  export snapshot from card 1 to file "playing.png"
-  set the enabledTracks of player "P" to 1
-  put "enabled " & the enabledTracks of player "P"
-  wait 500 milliseconds
-  set the enabledTracks of player "P" to "1" & return & return & "2"
-  put "enabled " & the enabledTracks of player "P"
-  wait 700 milliseconds
   try
-    set the enabledTracks of player "P" to 2 & return & 9
+    set the enabledTracks of player "P" to 3
   catch tError
     put "error " & item 1 of line 1 of tError
   end try
-  put "enabled " & the enabledTracks of player "P"
-  wait 300 milliseconds
+  start player "P"
+  wait 700 milliseconds
+  export snapshot from card 1 to file "playing.png"
+  wait 1 second
   stop player "P"
-  export snapshot from card 1 to file "card.png"
   quit
 end openCard
 ''')
@@ -358,22 +347,16 @@ end openCard
         project.environment = lambda: dict(environment(), TS_AUDIO_SINK=sink)
         lines = project.lines()
         self.assertEqual(lines, ['tracks 1,vide,0,3000', '2,soun,0,3000', '3,soun,0,3000', 'enabled 1', '2',
-                                 'enabled 1', '3', 'enabled 1', 'enabled 1', '2', 'error 449', 'enabled 2'])
-        # Heard at the clock's pace: 0.7 s of the second track, 0.5 s of
-        # silence, then the first track for the last second (the first
-        # tenth and those of the changes may hold parts of two).
+                                 'error 361'])
+        # Heard at the clock's pace: the first sound track's tone for the
+        # whole play (the first and last tenths may hold less).
         heard = tone_frequencies(sound)
-        high = [i for i, f in enumerate(heard) if abs(f - 1000) <= 20]
-        quiet = [i for i, f in enumerate(heard) if f == 0]
         low = [i for i, f in enumerate(heard) if abs(f - 440) <= 20]
-        self.assertTrue(5 <= len(high) <= 8 and 3 <= len(quiet) <= 7 and 7 <= len(low) <= 11, heard)
-        self.assertLessEqual(len(heard) - len(high) - len(quiet) - len(low), 3, heard)
-        self.assertTrue(max(high) < min(quiet) and max(quiet) < min(low), heard)
-        # The frame while the video track was on, none once it was off.
+        self.assertTrue(12 <= len(low) and len(heard) - len(low) <= 4, heard)
+        self.assertFalse([f for f in heard if abs(f - 1000) <= 20], heard)
         frame, beside = pixels(project.path('playing.png'), [(52, 54), (100, 54)])
         self.assertTrue(near(frame, RED), frame)
         self.assertEqual(beside, (255, 255, 255))
-        self.assertEqual(pixels(project.path('card.png'), [(52, 54)]), [(255, 255, 255)])
 
     def test_a_movie_without_a_panorama_keeps_no_view_and_draws_no_badge(self):
         # A movie that is no panorama: its node, pan, tilt and zoom take a

@@ -14,9 +14,12 @@ A menu made from a button's menu text: a pulldown's items of 4 more than
 the text height below the button (the one under the pointer in the hilite
 colour), its cascade beside the item that opens it and picked as the path
 "Green|Lime", a disabled item picking nothing, the arrows, Return,
-Escape, a mnemonic and an accelerator; an option menu (Motif look) with
+Escape, a mnemonic and an accelerator, the open menu moving to the next
+pulldown with the pointer and the arrows; an option menu (Motif look) with
 its current item on the button's middle and the label following the
-pick; a popup menu at the pointer; a combo box's list below it; a menu
+pick; a popup menu at the pointer; a combo box's list below it, scrolled
+from its scrollbar when it has more lines than it shows, picked with the
+keys too; a menu
 taller than the screen clipped with an arrow strip that scrolls it; an
 empty menu text, a button deleted while its menu is up, and SIGTERM while
 one is up.
@@ -230,6 +233,8 @@ on openStack
   put true into gMade
   make "PD", "pulldown", "20,20,120,44", "Red" & return & "Green" & return & tab & "Lime" & return & "(Gray" & return & "-" & return & "&Blue/B"
   set the showBorder of button "PD" to false
+  make "PE", "pulldown", "130,20,230,44", "Cyan" & return & "Magenta"
+  set the showBorder of button "PE" to false
   make "OP", "option", "200,100,320,124", "One" & return & "Two" & return & "Three"
   set the menuHistory of button "OP" to 2
   make "PU", "popup", "200,200,260,224", "Cut" & return & "Copy" & return & "Paste"
@@ -237,8 +242,10 @@ on openStack
   repeat with i = 1 to 60
     put "Item" && i & return after tLong
   end repeat
-  -- The combo box's entry would take the keys from the window.
+  make "CL", "comboBox", "200,300,340,324", "L1" & return & "L2" & return & "L3" & return & "L4" & return & "L5" & return & "L6" & return & "L7" & return & "L8"
+  -- The combo boxes' entries would take the keys from the window.
   set the traversalOn of button "CB" to false
+  set the traversalOn of button "CL" to false
   make "LG", "pulldown", "360,20,440,44", line 1 to -1 of tLong
   set the showBorder of button "LG" to false
   make "EM", "popup", "20,200,100,224", empty
@@ -418,6 +425,26 @@ class MenusBuiltFromTextInAWindow(DisplayTestCase):
         self.assertEqual(self.logged(4).splitlines()[-1], 'PD pick Blue 5 ')
         self.assertEqual(len(read(self.log).splitlines()), 4, read(self.log))
 
+    def test_the_pointer_and_the_arrows_move_an_open_menu_to_the_next_pulldown(self):
+        self.start('switch')
+        x_pd, x_pe, top = LEFT + 20 + self.inset + 2, LEFT + 130 + self.inset + 2, TOP + 44
+        self.client('xdotool', 'windowfocus', '--sync', self.window)
+        self.click(LEFT + 40, TOP + 30)
+        self.assertTrue(wait_for(lambda: self.pixel(x_pd, self.row(top, 1)) == YELLOW, 10))
+        # Onto PE: its menu opens below it and PD's closes. (PE's items'
+        # right part is clear of PD's wider menu.)
+        self.move(LEFT + 180, TOP + 30)
+        self.assertTrue(wait_for(lambda: self.pixel(x_pe, self.row(top, 1)) == YELLOW, 10))
+        self.assertTrue(wait_for(lambda: self.pixel(x_pd, self.row(top, 2)) != YELLOW, 10))
+        x_clear = self.right_edge(x_pe, self.row(top, 1)) - 2
+        # Left goes back to PD, the pulldown before it, with its first item
+        # focused; Return picks it.
+        self.key('Left')
+        self.assertTrue(wait_for(lambda: self.pixel(x_pd, self.row(top, 0)) == BLUE, 10))
+        self.assertTrue(wait_for(lambda: self.pixel(x_clear, self.row(top, 1)) != YELLOW, 10))
+        self.key('Return')
+        self.assertEqual(self.logged(1), 'PD pick Red 1 \n')
+
     def test_an_option_menu_lines_its_item_up_with_the_button_and_takes_the_pick_as_label(self):
         # In the Macintosh look the option menu is made of items.
         self.start('option', 'Macintosh')
@@ -461,6 +488,23 @@ class MenusBuiltFromTextInAWindow(DisplayTestCase):
         self.assertEqual(self.pixel(LEFT + 100, line + 16), before)
         self.client('xdotool', 'click', '1')
         self.assertEqual(self.logged(2).splitlines()[-1], 'CB pick Beta 2 Beta')
+        # Eight lines show five with a scrollbar at the list's right; a
+        # click on its down arrow scrolls a line and picks nothing, and the
+        # first line shown is then L2.
+        self.click(LEFT + 330, TOP + 312)
+        self.click(LEFT + 200 + 140 - 6, list_top + 5 * 16 + 4 - 6)
+        time.sleep(0.3)
+        self.assertEqual(len(read(self.log).splitlines()), 2, read(self.log))
+        self.click(LEFT + 220, list_top + 1 + 6 + 8)
+        self.assertEqual(self.logged(3).splitlines()[-1], 'CL pick L2 2 L2')
+        # The keys reach an open list rather than the entry: down to the
+        # third line, and Return picks it.
+        self.client('xdotool', 'windowfocus', '--sync', self.window)
+        self.click(LEFT + 150, TOP + 312)
+        for _ in range(3):
+            self.key('Down')
+        self.key('Return')
+        self.assertEqual(self.logged(4).splitlines()[-1], 'CB pick Gamma 3 Gamma')
 
     def test_a_menu_taller_than_the_screen_scrolls_from_its_arrow_strip(self):
         self.start('long')
@@ -485,6 +529,18 @@ class MenusBuiltFromTextInAWindow(DisplayTestCase):
         self.move(x + 4, bottom - self.inset - ITEM // 2)
         self.client('xdotool', 'click', '1')
         self.assertEqual(self.logged(1), 'LG pick Item 60 60 \n')
+        # Opened again, the menu starts from its top; the focus moved down
+        # by the keys past the bottom strip scrolls its item into view.
+        self.client('xdotool', 'windowfocus', '--sync', self.window)
+        self.click(LEFT + 380, TOP + 30)
+        self.assertTrue(wait_for(lambda: self.pixel(middle, top + 7) != BLACK, 10))
+        self.assertTrue(wait_for(lambda: self.pixel(middle, bottom - 6) == BLACK, 10))
+        self.client('xdotool', 'key', '--delay', '60', *(['Down'] * 35))
+        self.assertTrue(wait_for(lambda: self.pixel(middle, top + 7) == BLACK, 10))
+        # Item 36, focused, is hilited just above the bottom strip.
+        self.assertEqual(self.pixel(x, bottom - STRIP - self.inset - ITEM // 2), BLUE)
+        self.key('Return')
+        self.assertEqual(self.logged(2).splitlines()[-1], 'LG pick Item 36 36 ')
 
     def test_an_empty_menu_and_a_button_deleted_while_its_menu_is_up_lose_nothing(self):
         process = self.start('bad')

@@ -64,6 +64,49 @@ protected:
     struct sigaction m_child_action;
 };
 
+#if TS_ALLOCATION_FAILURES
+
+// A command whose output takes several growths of its buffer, with each
+// allocation of the run failing in turn: it gives all its output or fails,
+// and leaves no block behind.
+TEST_F(Processes, ShellOutputThatCannotBeKeptFailsTheCommandWhole)
+{
+    const std::string t_expected(100000, 'x');
+    TsAutoStringRef t_command(MakeString("head -c 100000 /dev/zero | tr '\\0' x"));
+    // A first run makes what lasts (the process table); the run with no
+    // failure then counts the allocations of a run.
+    uint64_t t_failed = 0;
+    ShellRun t_first = RunShell("true");
+    ASSERT_EQ(t_first.status, IO_NORMAL);
+    TakeResult();
+    uint64_t t_count = 0;
+    for (uint64_t i = 0; i <= t_count; i++)
+    {
+        int64_t t_live = TsMemoryGetLiveBlockCount();
+        {
+            TsAutoStringRef t_output;
+            int t_exit = -99;
+            ASSERT_TRUE(TsMemorySetFailingAllocation(i));
+            IO_stat t_status = TsS_runcmd(t_command, t_output.Out(), t_exit);
+            if (i == 0)
+                t_count = TsMemoryGetAllocationCount();
+            ASSERT_TRUE(TsMemorySetFailingAllocation(0));
+            if (i == 0)
+                ASSERT_EQ(t_status, IO_NORMAL);
+            if (t_status == IO_NORMAL)
+                EXPECT_EQ(t_output.Get() != nullptr ? ToStd(t_output) : "", t_expected) << "allocation " << i;
+            else
+                t_failed++;
+            TakeResult();
+        }
+        EXPECT_EQ(TsMemoryGetLiveBlockCount(), t_live) << "allocation " << i << " leaked";
+    }
+    EXPECT_GT(t_count, 5u);
+    EXPECT_GT(t_failed, 0u);
+}
+
+#endif
+
 TEST_F(Processes, ShellExitStatusesAndOutput)
 {
     const struct
