@@ -1,7 +1,8 @@
 // Installs the hooks through which the lower floors call up: the syntax
 // factories, the chunk expressions and the global property table for the
 // script floor (answered here and in commands/), the exec modules' return
-// forms, the objects floor's handler calls (TsObjectsInstallHooks), the
+// forms, the objects floor's handler calls (TsObjectsInstallHooks), start-up's
+// services to the floors below it (TsStartupInstallHooks), the
 // drawing floor's text in the engine's fonts, the control kinds' factories
 // and the environment's command hook.
 

@@ -12,8 +12,10 @@
 void TsFunctionsInstallHooks();
 
 // Installs every floor's hooks: TsObjectsInstallHooks, then
-// TsFunctionsInstallHooks, then the environment's command hook of the
-// statement factory (Tsnewcommandhook). Calling it again changes nothing.
+// TsStartupInstallHooks, then TsFunctionsInstallHooks, then the hooks of
+// the objects, images, text and start-up floors the floors above answer,
+// and the environment's command hook of the statement factory
+// (Tsnewcommandhook). Calling it again changes nothing.
 void TsEngineInstallHooks();
 
 #endif

@@ -49,6 +49,7 @@ void ReleaseFace(void *p_face)
 }
 
 void ShapedLinesFlushFont(uint64_t p_font_id);
+void CoverageMasksFlushFont(uint64_t p_font_id);
 } // namespace
 
 bool TsGPlatformFontCreate(const char *p_family, bool p_bold, bool p_italic, float p_size, TsGPlatformFontRef &r_font)
@@ -151,6 +152,7 @@ void TsGPlatformFontRelease(TsGPlatformFontRef p_font)
     // Its measurements go with it: a later font never meets them.
     TsGTextMeasureCacheFlushFont(p_font->id);
     ShapedLinesFlushFont(p_font->id);
+    CoverageMasksFlushFont(p_font->id);
     {
         std::lock_guard<std::mutex> t_lock(*s_font_mutex);
         TsGHarfBuzz().hb_font_destroy(p_font->shaper);
@@ -351,9 +353,11 @@ bool TextLineCreate(TsGPlatformFontRef p_font, const uint16_t *p_text, uindex_t 
 
 // Lines of platform text shaped before, by font and units: the words of a
 // page of text repeat, and their shaping is most of the cost of drawing them.
-// A slot holds the latest line that hashed to it; a font's lines go with it.
+// A line goes into one set of four slots by its hash, in place of the one
+// there used longest ago; a font's lines go with it.
 struct ShapedLine
 {
+    uint64_t used; // the use count when it was last found or kept
     uint64_t font_id;
     uint32_t hash;
     uindex_t unit_count;
@@ -362,10 +366,37 @@ struct ShapedLine
 };
 
 constexpr uint32_t kShapedLineSlots = 4096;
+constexpr uint32_t kCacheWays = 4;
 // Longer texts are rarely drawn twice alike.
 constexpr uindex_t kShapedLineMaximumUnits = 128;
 std::mutex s_shaped_mutex;
 ShapedLine *s_shaped_lines = nullptr;
+uint64_t s_shaped_uses = 0;
+
+// The slot of the set of [p_hash] in [p_slots] (of [p_count]) that [p_matches]
+// accepts, or null.
+template <typename Slot, typename Matches>
+Slot *CacheSetFind(Slot *p_slots, uint32_t p_count, uint32_t p_hash, Matches p_matches)
+{
+    Slot *t_set = p_slots + (p_hash % (p_count / kCacheWays)) * kCacheWays;
+    for (uint32_t i = 0; i < kCacheWays; i++)
+        if (p_matches(t_set[i]))
+            return &t_set[i];
+    return nullptr;
+}
+
+// The slot of the set of [p_hash] that a new entry takes: the one used
+// longest ago (an empty one has never been used).
+template <typename Slot>
+Slot &CacheSetVictim(Slot *p_slots, uint32_t p_count, uint32_t p_hash)
+{
+    Slot *t_set = p_slots + (p_hash % (p_count / kCacheWays)) * kCacheWays;
+    Slot *t_victim = &t_set[0];
+    for (uint32_t i = 1; i < kCacheWays; i++)
+        if (t_set[i].used < t_victim->used)
+            t_victim = &t_set[i];
+    return *t_victim;
+}
 
 uint32_t ShapedLineHash(uint64_t p_font_id, const uint16_t *p_text, uindex_t p_units)
 {
@@ -408,10 +439,15 @@ bool TextLineCreateCached(TsGPlatformFontRef p_font, const uint16_t *p_text, uin
         std::lock_guard<std::mutex> t_lock(s_shaped_mutex);
         if (s_shaped_lines != nullptr)
         {
-            const ShapedLine &t_slot = s_shaped_lines[t_hash % kShapedLineSlots];
-            if (t_slot.units != nullptr && t_slot.font_id == p_font->id && t_slot.hash == t_hash &&
-                t_slot.unit_count == p_units && memcmp(t_slot.units, p_text, p_units * sizeof(uint16_t)) == 0)
-                return TextLineCopy(t_slot.line, r_line);
+            ShapedLine *t_slot = CacheSetFind(s_shaped_lines, kShapedLineSlots, t_hash, [&](const ShapedLine &p_slot) {
+                return p_slot.units != nullptr && p_slot.font_id == p_font->id && p_slot.hash == t_hash &&
+                       p_slot.unit_count == p_units && memcmp(p_slot.units, p_text, p_units * sizeof(uint16_t)) == 0;
+            });
+            if (t_slot != nullptr)
+            {
+                t_slot->used = ++s_shaped_uses;
+                return TextLineCopy(t_slot->line, r_line);
+            }
         }
     }
     if (!TextLineCreate(p_font, p_text, p_units, r_line))
@@ -419,7 +455,7 @@ bool TextLineCreateCached(TsGPlatformFontRef p_font, const uint16_t *p_text, uin
     std::lock_guard<std::mutex> t_lock(s_shaped_mutex);
     if (s_shaped_lines != nullptr)
     {
-        ShapedLine &t_slot = s_shaped_lines[t_hash % kShapedLineSlots];
+        ShapedLine &t_slot = CacheSetVictim(s_shaped_lines, kShapedLineSlots, t_hash);
         ShapedLineClear(t_slot);
         if (TsMemoryNewArray(p_units, t_slot.units) && TextLineCopy(r_line, t_slot.line))
         {
@@ -427,6 +463,7 @@ bool TextLineCreateCached(TsGPlatformFontRef p_font, const uint16_t *p_text, uin
             t_slot.unit_count = p_units;
             t_slot.font_id = p_font->id;
             t_slot.hash = t_hash;
+            t_slot.used = ++s_shaped_uses;
         }
         else
             ShapedLineClear(t_slot);
@@ -555,13 +592,146 @@ bool DrawGlyphsOnVector(TsGContextRef p_context, const cairo_glyph_t *p_glyphs, 
     return TsGCairo().cairo_status(t_cairo) == CAIRO_STATUS_SUCCESS;
 }
 
-// Renders [p_line] into a fresh mask of the pixels of the text rectangle
-// that the clip lets through and draws it in the fill colour.
+// Coverage masks drawn before: the labels of a card's buttons are drawn
+// again on every frame, and rendering their glyphs into a cleared mask was
+// most of the cost of drawing them. A mask's bytes follow from the glyphs,
+// the font and its size, the transform to the device (its whole pixels
+// left out) and the part of the text rectangle that the clip lets through,
+// so a mask kept under all of these is the mask a fresh render makes. A
+// mask goes into one set of four slots by its hash, in place of the one
+// there used longest ago; a font's masks go with it.
+// Masks are used as sources under the lock: Cairo's image sources may not
+// be shared between threads at once.
+struct CoverageMask
+{
+    uint64_t used; // the use count when it was last found or kept
+    uint64_t font_id;
+    double font_size;
+    float local[6]; // a, b, c, d, tx, ty
+    int32_t x0, y0;
+    int64_t w, h;
+    uint32_t hash;
+    uindex_t count;
+    cairo_glyph_t *glyphs;
+    TsGBitmap bitmap;
+    cairo_surface_t *surface;
+};
+
+constexpr uint32_t kCoverageMaskSlots = 4096;
+// Larger masks are rarely drawn twice alike; the slots hold at most 16 MB.
+constexpr size_t kCoverageMaskMaximumBytes = 4096;
+std::mutex s_mask_mutex;
+CoverageMask *s_coverage_masks = nullptr;
+uint64_t s_mask_uses = 0;
+
+// Mixes [p_count] bytes into [x_hash] eight at a time: a label's key is a
+// few hundred bytes, hashed on every draw.
+void HashMix(uint64_t &x_hash, const void *p_bytes, size_t p_count)
+{
+    const uint8_t *t_bytes = static_cast<const uint8_t *>(p_bytes);
+    for (; p_count >= 8; p_count -= 8, t_bytes += 8)
+    {
+        uint64_t t_word;
+        memcpy(&t_word, t_bytes, 8);
+        x_hash = (x_hash ^ t_word) * 0x9E3779B97F4A7C15ull;
+        x_hash ^= x_hash >> 29;
+    }
+    for (; p_count > 0; p_count--, t_bytes++)
+        x_hash = (x_hash ^ *t_bytes) * 0x100000001B3ull;
+}
+
+uint32_t CoverageMaskHash(uint64_t p_font_id, double p_font_size, const float (&p_local)[6], const MaskPlace &p_place,
+                          const TextLine &p_line)
+{
+    uint64_t t_hash = 0xCBF29CE484222325ull;
+    const int64_t t_place[4] = {p_place.x0, p_place.y0, p_place.w, p_place.h};
+    HashMix(t_hash, &p_font_id, sizeof(p_font_id));
+    HashMix(t_hash, &p_font_size, sizeof(p_font_size));
+    HashMix(t_hash, p_local, sizeof(p_local));
+    HashMix(t_hash, t_place, sizeof(t_place));
+    HashMix(t_hash, p_line.glyphs, p_line.count * sizeof(cairo_glyph_t));
+    return uint32_t(t_hash ^ (t_hash >> 32));
+}
+
+bool CoverageMaskMatches(const CoverageMask &p_slot, uint32_t p_hash, uint64_t p_font_id, double p_font_size,
+                         const float (&p_local)[6], const MaskPlace &p_place, const TextLine &p_line)
+{
+    return p_slot.surface != nullptr && p_slot.hash == p_hash && p_slot.font_id == p_font_id &&
+           memcmp(&p_slot.font_size, &p_font_size, sizeof(double)) == 0 && memcmp(p_slot.local, p_local, sizeof(p_local)) == 0 &&
+           p_slot.x0 == p_place.x0 && p_slot.y0 == p_place.y0 && p_slot.w == p_place.w && p_slot.h == p_place.h &&
+           p_slot.count == p_line.count && memcmp(p_slot.glyphs, p_line.glyphs, p_line.count * sizeof(cairo_glyph_t)) == 0;
+}
+
+void CoverageMaskClear(CoverageMask &x_slot)
+{
+    if (x_slot.surface != nullptr)
+    {
+        TsGCairo().cairo_surface_finish(x_slot.surface);
+        TsGCairo().cairo_surface_destroy(x_slot.surface);
+    }
+    TsGBitmapFinalize(x_slot.bitmap);
+    TsMemoryDeleteArray(x_slot.glyphs);
+    x_slot = CoverageMask{};
+}
+
+void CoverageMasksInitialize()
+{
+    std::lock_guard<std::mutex> t_lock(s_mask_mutex);
+    if (s_coverage_masks == nullptr && !TsMemoryNewArray(kCoverageMaskSlots, s_coverage_masks))
+        s_coverage_masks = nullptr;
+}
+
+// Drops the masks of the font with [p_font_id].
+void CoverageMasksFlushFont(uint64_t p_font_id)
+{
+    std::lock_guard<std::mutex> t_lock(s_mask_mutex);
+    for (uint32_t i = 0; s_coverage_masks != nullptr && i < kCoverageMaskSlots; i++)
+        if (s_coverage_masks[i].surface != nullptr && s_coverage_masks[i].font_id == p_font_id)
+            CoverageMaskClear(s_coverage_masks[i]);
+}
+
+// Drops every mask, keeping the slots.
+void CoverageMasksCompact()
+{
+    std::lock_guard<std::mutex> t_lock(s_mask_mutex);
+    for (uint32_t i = 0; s_coverage_masks != nullptr && i < kCoverageMaskSlots; i++)
+        CoverageMaskClear(s_coverage_masks[i]);
+}
+
+void CoverageMasksFinalize()
+{
+    std::lock_guard<std::mutex> t_lock(s_mask_mutex);
+    if (s_coverage_masks == nullptr)
+        return;
+    for (uint32_t i = 0; i < kCoverageMaskSlots; i++)
+        CoverageMaskClear(s_coverage_masks[i]);
+    TsMemoryDeleteArray(s_coverage_masks);
+    s_coverage_masks = nullptr;
+}
+
+// Draws [p_surface], a mask whose corner lands on device pixel ([p_x],
+// [p_y]), in the fill colour, even when the fill is a pattern or a gradient.
+bool DrawMaskSurface(TsGContextRef p_context, cairo_surface_t *p_surface, int32_t p_x, int32_t p_y)
+{
+    __TsGContextState *t_state = p_context->state;
+    TsGShape t_shape{};
+    t_shape.kind = kTsGShapeKindMask;
+    t_shape.mask = p_surface;
+    t_shape.mask_x = p_x;
+    t_shape.mask_y = p_y;
+    t_shape.mask_filter = CAIRO_FILTER_NEAREST;
+    t_shape.antialias = t_state->should_antialias;
+    TsGSource t_source{t_state->fill_colour, nullptr, 1};
+    return TsGCanvasDraw(p_context->layer->canvas, t_source, t_shape, t_state->blend_mode);
+}
+
+// Renders [p_line] into a mask of the pixels of the text rectangle that the
+// clip lets through (kept for its next use when small) and draws it in the
+// fill colour.
 void DrawLine(TsGContextRef p_context, const TextLine &p_line, const TsGPoint &p_location, TsGPlatformFontRef p_font, double p_font_size,
               const TsGRectangle &p_text_rectangle)
 {
     TsGCanvas *t_canvas = p_context->layer->canvas;
-    __TsGContextState *t_state = p_context->state;
     MaskPlace t_place;
     if (!PlaceMask(t_canvas, p_location, p_font_size, p_text_rectangle, t_place))
         return;
@@ -577,6 +747,31 @@ void DrawLine(TsGContextRef p_context, const TextLine &p_line, const TsGPoint &p
         if (!DrawGlyphsOnVector(p_context, p_line.glyphs, int(p_line.count), t_matrix, p_font, p_font_size))
             TsGContextInvalidate(p_context);
         return;
+    }
+    const int32_t t_mask_x = TsGFloatToInt32(t_x0 + t_ix), t_mask_y = TsGFloatToInt32(t_y0 + t_iy);
+
+    // A mask drawn before under the same key.
+    const float t_key[6] = {t_local.a, t_local.b, t_local.c, t_local.d, t_local.tx, t_local.ty};
+    size_t t_stride = 0, t_bytes = 0;
+    bool t_keep = TsGBitmapComputeSize(uint32_t(t_w), uint32_t(t_h), 1, t_stride, t_bytes) &&
+                  t_bytes <= kCoverageMaskMaximumBytes;
+    uint32_t t_hash = t_keep ? CoverageMaskHash(p_font->id, p_font_size, t_key, t_place, p_line) : 0;
+    if (t_keep)
+    {
+        std::lock_guard<std::mutex> t_lock(s_mask_mutex);
+        if (s_coverage_masks != nullptr)
+        {
+            CoverageMask *t_slot = CacheSetFind(s_coverage_masks, kCoverageMaskSlots, t_hash, [&](const CoverageMask &p_slot) {
+                return CoverageMaskMatches(p_slot, t_hash, p_font->id, p_font_size, t_key, t_place, p_line);
+            });
+            if (t_slot != nullptr)
+            {
+                t_slot->used = ++s_mask_uses;
+                if (!DrawMaskSurface(p_context, t_slot->surface, t_mask_x, t_mask_y))
+                    TsGContextInvalidate(p_context);
+                return;
+            }
+        }
     }
 
     TsGBitmap t_mask;
@@ -604,17 +799,28 @@ void DrawLine(TsGContextRef p_context, const TextLine &p_line, const TsGPoint &p
             TsGCairo().cairo_destroy(t_cairo);
         }
         TsGCairo().cairo_surface_flush(t_surface);
+        t_success = t_success && DrawMaskSurface(p_context, t_surface, t_mask_x, t_mask_y);
+    }
 
-        // The fill colour, even when the fill is a pattern or a gradient.
-        TsGShape t_shape{};
-        t_shape.kind = kTsGShapeKindMask;
-        t_shape.mask = t_surface;
-        t_shape.mask_x = TsGFloatToInt32(t_x0 + t_ix);
-        t_shape.mask_y = TsGFloatToInt32(t_y0 + t_iy);
-        t_shape.mask_filter = CAIRO_FILTER_NEAREST;
-        t_shape.antialias = t_state->should_antialias;
-        TsGSource t_source{t_state->fill_colour, nullptr, 1};
-        t_success = t_success && TsGCanvasDraw(t_canvas, t_source, t_shape, t_state->blend_mode);
+    // A mask that rendered whole is kept in its slot, with its glyphs.
+    if (t_success && t_keep)
+    {
+        std::lock_guard<std::mutex> t_lock(s_mask_mutex);
+        cairo_glyph_t *t_glyphs = nullptr;
+        if (s_coverage_masks != nullptr && (p_line.count == 0 || TsMemoryNewArray(p_line.count, t_glyphs)))
+        {
+            CoverageMask &t_slot = CacheSetVictim(s_coverage_masks, kCoverageMaskSlots, t_hash);
+            CoverageMaskClear(t_slot);
+            if (p_line.count != 0)
+                memcpy(t_glyphs, p_line.glyphs, p_line.count * sizeof(cairo_glyph_t));
+            t_slot = CoverageMask{++s_mask_uses, p_font->id, p_font_size, {t_key[0], t_key[1], t_key[2], t_key[3], t_key[4], t_key[5]},
+                                  t_x0, t_y0, t_w, t_h, t_hash, p_line.count, t_glyphs, t_mask, t_surface};
+            t_surface = nullptr;
+            t_mask = TsGBitmap{};
+        }
+    }
+    if (t_surface != nullptr)
+    {
         TsGCairo().cairo_surface_finish(t_surface);
         TsGCairo().cairo_surface_destroy(t_surface);
     }
@@ -789,10 +995,11 @@ void TsGContextDrawPlatformText(TsGContextRef p_context, const void *p_text, uin
     TsGPlatformFontGetMetrics(p_font.font, t_ascent, t_descent, t_leading);
     TsGRectangle t_box = FontBoundingBox(p_font.font);
     float t_top = -t_box.y;
-    float t_width = TsGContextMeasurePlatformText(p_context, p_text, p_length, p_font, p_context->layer->canvas->transform);
+    // The line's own advance is what measuring the text gives.
+    float t_width = float(t_line.width);
     // A slanted face's glyphs overhang their advances.
     if (p_font.font->slanted)
-        t_width = fmaxf(t_width, float(t_line.width)) + t_box.width;
+        t_width += t_box.width;
     TsGRectangle t_rectangle{0, -fmaxf(t_top, t_ascent), t_width, fmaxf(t_box.height, t_ascent + t_descent)};
     DrawLine(p_context, t_line, p_location, p_font.font, p_font.font->size, t_rectangle);
     TextLineFinalize(t_line);
@@ -1003,6 +1210,7 @@ bool TsGPlatformInitialize()
     if (s_font_mutex == nullptr && TsMemoryAllocate(sizeof(std::mutex), t_block))
         s_font_mutex = new (t_block) std::mutex;
     ShapedLinesInitialize();
+    CoverageMasksInitialize();
     // FreeType and fontconfig start with the first font (fontconfig's
     // configuration is read on its first lookup): loading the libraries and
     // reading and parsing the configuration were the largest part of
@@ -1019,6 +1227,7 @@ void TsGPlatformFinalize()
     // it is dropped then as well, since the library keeps part of it where
     // only its own finalisation finds it.
     ShapedLinesFinalize();
+    CoverageMasksFinalize();
     if (TsGLibraryIsResident(kTsGLibraryFontconfig))
         TsGFontconfig().FcFini();
 }
@@ -1041,4 +1250,5 @@ void TsGraphicsCompact()
 {
     TsGTextMeasureCacheCompact();
     ShapedLinesCompact();
+    CoverageMasksCompact();
 }
