@@ -421,10 +421,24 @@ TsSystemFileHandle *TsLinuxDesktop::OpenDevice(TsStringRef p_native_path, uint32
 // handed out, so no other user can take or watch a name in a shared folder.
 static char s_temporary_folder[PATH_MAX] = "";
 
+// Whether the folder made for this run is still there and still ours alone: a
+// script may delete it, and then another user could make one of that name.
+static bool TsSystemTemporaryFolderIsOurs()
+{
+    struct stat t_info;
+    return lstat(s_temporary_folder, &t_info) == 0 && S_ISDIR(t_info.st_mode) && t_info.st_uid == geteuid() &&
+           (t_info.st_mode & 077) == 0;
+}
+
 const char *TsSystemTemporaryFolder()
 {
     if (s_temporary_folder[0] != '\0')
-        return s_temporary_folder;
+    {
+        if (TsSystemTemporaryFolderIsOurs())
+            return s_temporary_folder;
+        // Gone (or taken over): a new private folder serves the names from now on.
+        s_temporary_folder[0] = '\0';
+    }
     const char *t_base = getenv("TMPDIR");
     if (t_base == nullptr || t_base[0] != '/')
         t_base = "/tmp";

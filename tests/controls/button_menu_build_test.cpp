@@ -14,6 +14,7 @@
 #include "objects/stack.h"
 #include "support.h"
 #include "text/field.h"
+#include "text/field_text.h"
 
 #include <gtest/gtest.h>
 
@@ -61,6 +62,9 @@ protected:
     void SetUp() override
     {
         ControlsTest::SetUp();
+        // A list menu's field keeps its text as card data, which frees its
+        // paragraphs through these hooks, as start-up installs them.
+        TsFieldTextInstallHooks();
         m_stack = new TsStack;
         m_card = new TsCard;
         m_card->setparent(m_stack);

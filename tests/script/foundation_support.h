@@ -38,6 +38,9 @@ protected:
     void SetUp() override
     {
         StartFoundation();
+        // Lists another fixture made are freed first: X_clear_globals only
+        // forgets them.
+        TsErrorListsDelete();
         X_clear_globals();
         ASSERT_TRUE(TsErrorListsCreate());
     }

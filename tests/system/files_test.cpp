@@ -426,6 +426,48 @@ TEST_F(Files, TemporaryNamesLieInAPrivateFolder)
     unlink(ToStd(t_kept).c_str());
 }
 
+// A script may delete the folder the temporary names lie in, or a folder
+// that others can enter may stand at its name: the next name lies in a new
+// private folder, never in that one, and a file can still be made there.
+TEST_F(Files, TemporaryNamesOutliveTheirFolder)
+{
+    struct Case
+    {
+        const char *what;
+        bool remove; // else the folder is opened to others
+    };
+    const Case kCases[] = {{"deleted", true}, {"opened to others", false}};
+    for (const Case &t_case : kCases)
+    {
+        SCOPED_TRACE(t_case.what);
+        TsAutoStringRef t_before;
+        ASSERT_TRUE(TsS_tmpnam(t_before.Out()));
+        std::string t_old = ToStd(t_before);
+        t_old = t_old.substr(0, t_old.rfind('/'));
+        if (t_case.remove)
+            ASSERT_EQ(rmdir(t_old.c_str()), 0);
+        else
+            ASSERT_EQ(chmod(t_old.c_str(), 0755), 0);
+        TsAutoStringRef t_after;
+        ASSERT_TRUE(TsS_tmpnam(t_after.Out()));
+        std::string t_name = ToStd(t_after);
+        ASSERT_EQ(t_name[0], '/');
+        std::string t_folder = t_name.substr(0, t_name.rfind('/'));
+        EXPECT_NE(t_folder, t_old);
+        struct stat t_info;
+        ASSERT_EQ(stat(t_folder.c_str(), &t_info), 0);
+        EXPECT_EQ(t_info.st_mode & 0777, 0700u);
+        TsAutoStringRef t_kept;
+        int t_fd = TsS_tmpfile(t_kept.Out());
+        ASSERT_GE(t_fd, 0);
+        EXPECT_EQ(ToStd(t_kept).substr(0, t_folder.size() + 1), t_folder + "/");
+        close(t_fd);
+        unlink(ToStd(t_kept).c_str());
+        if (!t_case.remove)
+            rmdir(t_old.c_str());
+    }
+}
+
 std::string Entries(bool p_files, bool p_detailed)
 {
     TsListRef t_list = nullptr;

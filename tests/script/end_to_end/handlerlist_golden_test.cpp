@@ -15,6 +15,7 @@
 #include "objects/registries.h"
 #include "objects/templates.h"
 #include "script/parent_script.h"
+#include "startup/interface_globals.h"
 
 #include <algorithm>
 #include <dirent.h>
@@ -224,6 +225,9 @@ class GoldenScriptTest : public ScriptTest, public ::testing::WithParamInterface
 TEST_P(GoldenScriptTest, Prints)
 {
     const std::string &t_name = GetParam();
+    // Each script starts from the default global properties, as at start-up,
+    // whatever a script before it set.
+    TsStartupResetInterfaceGlobals();
     // The templates, as start-up makes them: the engine's playDestination
     // is the templateAudioClip's.
     if (Tstemplatestack == nullptr)
