@@ -265,6 +265,22 @@ bool TsButton::namedmenumfocus(int32_t p_x, int32_t p_y)
         return true;
     if (!t_cascade)
     {
+        // A list menu of the button's own text, held pressed with the
+        // pointer off the list, scrolls a line at a time: up while the
+        // pointer is above the button's bottom edge, down below it.
+        bool t_named = m_menuname != nullptr && !TsNameIsEmpty(m_menuname);
+        if (wantslistmenu() && !t_named && getstate(kTsObjectStatePressed) != 0)
+        {
+            TsField *t_list = dynamic_cast<TsField *>(t_menu->getcontrols());
+            if (t_list != nullptr && t_from == t_own)
+            {
+                int32_t t_line = t_list->geteffectivetextheight();
+                bool t_up = p_y < int32_t(m_rect.y) + m_rect.height;
+                (void)t_list->vscroll(t_up ? -t_line : t_line, true); // the field's vscroll cannot fail
+                t_list->resetscrollbars(true);
+            }
+            return true;
+        }
         // A pulldown's pointer moved onto another pulldown of the same
         // parent: that one's menu opens in its place.
         if (m_menumode != kTsButtonMenuPulldown || t_from != t_own || Contains(m_rect, p_x, p_y))

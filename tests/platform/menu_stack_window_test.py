@@ -18,8 +18,9 @@ Escape, a mnemonic and an accelerator, the open menu moving to the next
 pulldown with the pointer and the arrows; an option menu (Motif look) with
 its current item on the button's middle and the label following the
 pick; a popup menu at the pointer; a combo box's list below it, scrolled
-from its scrollbar when it has more lines than it shows, picked with the
-keys too; a menu
+from its scrollbar when it has more lines than it shows and a line a move
+while it is held with the pointer below it, picked with the keys too; a
+menu
 taller than the screen clipped with an arrow strip that scrolls it; an
 empty menu text, a button deleted while its menu is up, and SIGTERM while
 one is up.
@@ -505,6 +506,31 @@ class MenusBuiltFromTextInAWindow(DisplayTestCase):
             self.key('Down')
         self.key('Return')
         self.assertEqual(self.logged(4).splitlines()[-1], 'CB pick Gamma 3 Gamma')
+
+    def test_a_combo_box_list_held_with_the_pointer_below_it_scrolls_a_line_a_move(self):
+        # Eight lines, five shown, below the button at 64. Pressed on the
+        # button and held, each move of the pointer below the list scrolls
+        # it a line; the release on its first line shown picks L3.
+        folder = os.path.join(WORK, 'built-held-list')
+        self.log = os.path.join(folder, 'log.txt')
+        script = BUILT.replace('LOG', self.log).replace('LOOK', '')
+        opening = script.index('  make "PD"')
+        script = (script[:opening] +
+                  '  make "CS", "comboBox", "20,40,160,64", "L1" & return & "L2" & return & "L3" & return & "L4"'
+                  ' & return & "L5" & return & "L6" & return & "L7" & return & "L8"\n'
+                  '  set the traversalOn of button "CS" to false\n  exit openStack\n' + script[opening:])
+        DisplayTestCase.start(self, place(ENGINE, MAKE_STACK, folder, {'stack.script': script}))
+        self.assertTrue(wait_for(lambda: self.client('xdotool', 'search', '--onlyvisible', '--name', '^Menus$'), 10))
+        time.sleep(0.5)
+        list_top = TOP + 64
+        self.move(LEFT + 150, TOP + 52)
+        self.client('xdotool', 'mousedown', '1')
+        time.sleep(0.5)
+        self.move(LEFT + 80, list_top + 5 * 16 + 4 + 40)
+        self.move(LEFT + 80, list_top + 5 * 16 + 4 + 50)
+        self.move(LEFT + 40, list_top + 1 + 6 + 8)
+        self.client('xdotool', 'mouseup', '1')
+        self.assertEqual(self.logged(1).splitlines()[-1], 'CS pick L3 3 L3')
 
     def test_a_menu_taller_than_the_screen_scrolls_from_its_arrow_strip(self):
         self.start('long')
