@@ -293,7 +293,19 @@ bool TsButton::namedmenumfocus(int32_t p_x, int32_t p_y)
         for (uint32_t i = t_total; i >= 1; i--)
         {
             TsButton *t_other = dynamic_cast<TsButton *>(t_card->getnumberedchild(int32_t(i), kChunkTermMenu, 0));
-            if (canswitchmenuto(t_other) && Contains(t_other->m_rect, p_x, p_y) && t_other->findmenu(false))
+            if (!canswitchmenuto(t_other) || !Contains(t_other->m_rect, p_x, p_y))
+                continue;
+            // The other button must take the pointer itself; its script
+            // may delete it, or this button, meanwhile.
+            TsObjectHandle *t_self_grip = gethandle();
+            TsObjectHandle *t_other_grip = t_other->gethandle();
+            bool t_takes = t_other->mfocus(p_x, p_y);
+            bool t_alive = t_self_grip->Exists() && t_other_grip->Exists() && isnamedmenuopen();
+            t_self_grip->Release();
+            t_other_grip->Release();
+            if (!t_alive)
+                return true;
+            if (t_takes && t_other->findmenu(false))
             {
                 switchmenuto(t_other, false);
                 break;
