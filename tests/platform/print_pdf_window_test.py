@@ -270,7 +270,9 @@ im.save(sys.argv[2], 'PNG')
     set the rect of it to (i * 5), (i * 3), (i * 5) + 120, (i * 3) + 90
   end repeat
   set the backgroundBehavior of group "shapes" to true
-  repeat 400 times
+  -- Long enough a job that the pointer's cursor is seen during it on a
+  -- loaded machine.
+  repeat 800 times
     create card
   end repeat
   go card 1
@@ -326,7 +328,7 @@ end poll
             seen.add(self.cursor())
             time.sleep(0.02)
         self.assertIn('printed::\n', read(log))
-        self.assertEqual(pdf_info(pdf).get('Pages'), '201')  # two cards a page at the default scale
+        self.assertEqual(pdf_info(pdf).get('Pages'), '401')  # two cards a page at the default scale
         self.assertTrue(self.steady_cursor() == card, 'the card cursor did not come back')
         # The cursor seen while printing is the watch a script can choose.
         with open(watch, 'w'):
