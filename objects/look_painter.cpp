@@ -227,6 +227,19 @@ void DrawFocusRing(TsControl &p_control, TsContext *p_context, int64_t p_inset)
         TsLookStrokeRect(p_context, t_ring, Tsfocuswidth);
 }
 
+// A bevel [p_width] wide, at most half the rectangle's height: the
+// two-pixel bevel at two (keeping black as [p_keep_black] says), bands
+// otherwise.
+void DrawBevelOfWidth(TsObject &p_object, TsContext *p_context, const TsRectangle &p_rect, uint32_t p_etch,
+                      uint32_t p_width, bool p_keep_black)
+{
+    uint32_t n = std::min<uint32_t>(p_width, p_rect.height / 2u);
+    if (n == 2)
+        DrawTwoPixelBevel(p_object, p_context, p_rect, p_etch, p_keep_black);
+    else if (n != 0)
+        DrawBevelBands(p_object, p_context, p_rect, p_etch, n);
+}
+
 // [SECTION] The looks
 
 // A look the engine does not draw itself: no bevels, flat arrows, the
@@ -256,11 +269,7 @@ public:
     void drawbevel(TsObject &p_object, TsContext *p_context, const TsRectangle &p_rect, uint32_t p_etch,
                    uint32_t p_width) const override
     {
-        uint32_t n = std::min<uint32_t>(p_width, p_rect.height / 2u);
-        if (n == 2)
-            DrawTwoPixelBevel(p_object, p_context, p_rect, p_etch, true);
-        else if (n != 0)
-            DrawBevelBands(p_object, p_context, p_rect, p_etch, n);
+        DrawBevelOfWidth(p_object, p_context, p_rect, p_etch, p_width, true);
     }
 };
 
@@ -347,11 +356,7 @@ public:
     void drawbevel(TsObject &p_object, TsContext *p_context, const TsRectangle &p_rect, uint32_t p_etch,
                    uint32_t p_width) const override
     {
-        uint32_t n = std::min<uint32_t>(p_width, p_rect.height / 2u);
-        if (n == 2)
-            DrawTwoPixelBevel(p_object, p_context, p_rect, p_etch, true);
-        else if (n != 0)
-            DrawBevelBands(p_object, p_context, p_rect, p_etch, n);
+        DrawBevelOfWidth(p_object, p_context, p_rect, p_etch, p_width, true);
     }
     void drawarrow(TsControl &p_control, TsContext *p_context, int16_t p_x, int16_t p_y, uint16_t p_size,
                    uint16_t p_direction, bool p_border, bool p_hilite) const override
@@ -373,11 +378,7 @@ public:
     void drawbevel(TsObject &p_object, TsContext *p_context, const TsRectangle &p_rect, uint32_t p_etch,
                    uint32_t p_width) const override
     {
-        uint32_t n = std::min<uint32_t>(p_width, p_rect.height / 2u);
-        if (n == 2)
-            DrawTwoPixelBevel(p_object, p_context, p_rect, p_etch, false);
-        else if (n != 0)
-            DrawBevelBands(p_object, p_context, p_rect, p_etch, n);
+        DrawBevelOfWidth(p_object, p_context, p_rect, p_etch, p_width, false);
     }
     void drawarrow(TsControl &p_control, TsContext *p_context, int16_t p_x, int16_t p_y, uint16_t p_size,
                    uint16_t p_direction, bool p_border, bool p_hilite) const override

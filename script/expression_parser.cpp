@@ -222,6 +222,7 @@ private:
     Step parseclose();
     Step parseproperty();
     Step parseidentifier();
+    bool attachproperty(bool p_the, bool &r_no_memory);
 
     TsScriptPoint &m_sp;
     TsExpression *&m_top;
@@ -564,18 +565,11 @@ TsExpressionParser::Step TsExpressionParser::parseproperty()
 {
     TsScriptPoint t_after_word(m_sp);
     m_sp.backup();
-    TsProperty *t_property = new TsProperty;
-    if (t_property == nullptr)
-        return stop(kParseStatusError);
-    Tserrorlock++;
-    Parse_status t_status = t_property->parse(m_sp, m_the);
-    Tserrorlock--;
-    if (t_status == kParseStatusNormal)
-    {
-        attach(t_property, false);
+    bool t_no_memory = false;
+    if (attachproperty(m_the, t_no_memory))
         return kStepNext;
-    }
-    delete t_property;
+    if (t_no_memory)
+        return stop(kParseStatusError);
     m_sp = t_after_word;
     if (Tsexplicitvariables)
         return fail(kTsParseErrorBadNumber);
@@ -587,6 +581,30 @@ TsExpressionParser::Step TsExpressionParser::parseproperty()
         return stop(kParseStatusError);
     attach(t_literal, false);
     return kStepNext;
+}
+
+// A property reference parsed at the point with parse errors held back,
+// attached as the next operand: true. False when it does not parse (the
+// point is left wherever the attempt stopped) or, with [r_no_memory] set,
+// when there was no memory for it.
+bool TsExpressionParser::attachproperty(bool p_the, bool &r_no_memory)
+{
+    TsProperty *t_property = new TsProperty;
+    if (t_property == nullptr)
+    {
+        r_no_memory = true;
+        return false;
+    }
+    Tserrorlock++;
+    Parse_status t_status = t_property->parse(m_sp, p_the);
+    Tserrorlock--;
+    if (t_status == kParseStatusNormal)
+    {
+        attach(t_property, false);
+        return true;
+    }
+    delete t_property;
+    return false;
 }
 
 // factor     := "the" identifier   (a custom property, or one a variable names)
@@ -602,18 +620,11 @@ TsExpressionParser::Step TsExpressionParser::parseidentifier()
         // A custom property or a property named by a variable.
         m_sp.backup();
         TsScriptPoint t_before(m_sp);
-        TsProperty *t_property = new TsProperty;
-        if (t_property == nullptr)
-            return stop(kParseStatusError);
-        Tserrorlock++;
-        Parse_status t_status = t_property->parse(m_sp, true);
-        Tserrorlock--;
-        if (t_status == kParseStatusNormal)
-        {
-            attach(t_property, false);
+        bool t_no_memory = false;
+        if (attachproperty(true, t_no_memory))
             return kStepNext;
-        }
-        delete t_property;
+        if (t_no_memory)
+            return stop(kParseStatusError);
         m_sp = t_before;
         return fail(kTsParseErrorBadFactor);
     }

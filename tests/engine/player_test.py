@@ -92,6 +92,17 @@ def tone_frequencies(folder, rate=22050):
     return result
 
 
+# The start of a card script: a white card with player "P" at 20,30,84,78,
+# without border, whose rect stays when a movie is set.
+FRAMED_PLAYER = '''on openCard
+  set the backgroundColor of this card to "255,255,255"
+  create player "P"
+  set the showBorder of player "P" to false
+  set the lockLocation of player "P" to true
+  set the rect of player "P" to 20,30,84,78
+'''
+
+
 def pixels(path, points):
     """The RGB colours of [path] (a PNG) at [points], read by PIL."""
     code = ('import sys\nfrom PIL import Image\nim = Image.open(sys.argv[1]).convert("RGB")\n'
@@ -316,13 +327,7 @@ end playStopped
         # and the first sound are the enabled tracks, and what plays is the
         # first sound's tone with the frame on the card. The enabledTracks
         # are read only.
-        project = Project('tracks', '''on openCard
-  set the backgroundColor of this card to "255,255,255"
-  create player "P"
-  set the showBorder of player "P" to false
-  set the lockLocation of player "P" to true
-  set the rect of player "P" to 20,30,84,78
-  set the filename of player "P" to "movie.mkv"
+        project = Project('tracks', FRAMED_PLAYER + '''  set the filename of player "P" to "movie.mkv"
   put "tracks " & the tracks of player "P"
   put "enabled " & the enabledTracks of player "P"
   try
@@ -362,13 +367,7 @@ end openCard
         # A movie that is no panorama: its node, pan, tilt and zoom take a
         # value and read 0, its constraints are all 0, and the badge, shown
         # or not, draws nothing over the frame.
-        project = Project('view', '''on openCard
-  set the backgroundColor of this card to "255,255,255"
-  create player "P"
-  set the showBorder of player "P" to false
-  set the lockLocation of player "P" to true
-  set the rect of player "P" to 20,30,84,78
-  set the filename of player "P" to "movie.avi"
+        project = Project('view', FRAMED_PLAYER + '''  set the filename of player "P" to "movie.avi"
   set the currentNode of player "P" to 3
   set the pan of player "P" to 30
   set the tilt of player "P" to -10.5
@@ -393,13 +392,7 @@ end openCard
         # A red movie in a player at 20,30 on a white card: the snapshot of
         # the card is red inside it and white beside it; with the controller
         # the bottom 26 rows are the bar's background colour (0x22).
-        project = Project('frame', '''on openCard
-  set the backgroundColor of this card to "255,255,255"
-  create player "P"
-  set the showBorder of player "P" to false
-  set the lockLocation of player "P" to true
-  set the rect of player "P" to 20,30,84,78
-  set the filename of player "P" to "movie.avi"
+        project = Project('frame', FRAMED_PLAYER + '''  set the filename of player "P" to "movie.avi"
   set the currentTime of player "P" to 1500
   export snapshot from card 1 to file "card.png"
   set the showController of player "P" to true
@@ -421,13 +414,7 @@ end openCard
     def test_printing_keeps_the_frame(self):
         # A card printed to PDF holds the movie's frame where the player
         # is: red there (read back by pdftoppm and PIL), white beside it.
-        project = Project('print', '''on openCard
-  set the backgroundColor of this card to "255,255,255"
-  create player "P"
-  set the showBorder of player "P" to false
-  set the lockLocation of player "P" to true
-  set the rect of player "P" to 20,30,84,78
-  set the filename of player "P" to "movie.avi"
+        project = Project('print', FRAMED_PLAYER + '''  set the filename of player "P" to "movie.avi"
   set the currentTime of player "P" to 500
   open printing to pdf the defaultFolder & "/card.pdf"
   print this card
