@@ -5,14 +5,15 @@
 
 #include "startup/uidc.h"
 
+#include "objects/card.h"
 #include "objects/object.h"
 #include "objects/registries.h"
 #include "script/parameter.h"
 #include "script/variable.h"
 #include "script/transient.h"
+#include "startup/dispatch.h"
 #include "startup/interface_globals.h"
 #include "startup/notify.h"
-#include "startup/stack_ops.h"
 #include "startup/startup.h"
 #include "system/system.h"
 
@@ -354,9 +355,7 @@ void TsUIDC::siguser()
         while (*t_counts[i] != 0)
         {
             (*t_counts[i])--;
-            TsObject *t_card = Tsdefaultstackptr != nullptr && Tsstartupstackops->getcurcard != nullptr
-                                   ? Tsstartupstackops->getcurcard(Tsdefaultstackptr)
-                                   : nullptr;
+            TsCard *t_card = TsDispatchCurrentCard(Tsdefaultstackptr);
             if (t_card == nullptr)
                 continue;
             TsAutoStringRef t_which;
