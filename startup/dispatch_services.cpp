@@ -432,6 +432,8 @@ bool TsDispatch::dopaste(TsObject *&r_object, bool p_force)
         TsObject *t_object = t_objects;
         TsRingRemove(t_objects, t_object);
         t_object->paste();
+        // A behaviour that cannot be bound (its chain loops or runs too
+        // deep) leaves the object without it: the object is pasted all the same.
         (void)t_object->resolveparentscript();
         if (t_object->getparent() != nullptr)
             r_object = t_object;

@@ -288,6 +288,8 @@ IO_stat TsDispatch::readstartupstack(TsSystemFileHandle *p_stream, TsObject *&r_
     Tsmodehomestack = t_stack;
     // Only a stack whose records named a behaviour has any to bind: the
     // walk over every object is skipped otherwise.
+    // A behaviour that cannot be bound (its chain loops or runs too deep)
+    // leaves its object without it: the stack is read all the same.
     if (TsObject::s_loaded_parent_script_reference)
         (void)t_stack->resolveparentscript();
     r_stack = t_stack;
@@ -473,6 +475,7 @@ IO_stat TsDispatch::doreadfile(TsStringRef p_openpath, TsStringRef p_name, TsSys
 
     appendstack(t_stack);
     t_stack->extraopen(false);
+    // As at start-up: an unbound behaviour does not undo the read.
     if (TsObject::s_loaded_parent_script_reference)
         (void)t_stack->resolveparentscript();
     r_stack = t_stack;
@@ -712,7 +715,8 @@ IO_stat StackFilesSaveStackFile(TsStack *p_stack, TsStringRef p_path)
     if (!TsStringFormat(t_backup.Out(), "%@~", t_path.Get()))
         return IO_ERROR;
     (void)TsS_unlink(t_backup.Get()); // a backup left by an earlier save, if any
-    // Neither a failed nor a good save leaves a backup behind.
+    // Neither a failed nor a good save leaves a backup behind; one that
+    // cannot be removed stays beside a save whose outcome stands.
     auto t_drop_backup = [&]() { (void)TsS_unlink(t_backup.Get()); };
 
     // Stack files take their own type and creator while they are created.
