@@ -263,10 +263,15 @@ void send_startup_message(bool)
     TsCard *t_card = TsDispatchCurrentCard(t_stack);
     if (t_card == nullptr)
         return;
-    TsObjectHandle *t_handle = t_stack->gethandle(); // a reference of our own
-    t_stack->setstate(true, kTsStackStateSendingStartup);
+    // A reference of our own, to know afterwards whether a handler deleted
+    // the stack; without one (no memory to make it) the stack is not
+    // marked, since it could not be unmarked safely.
+    TsObjectHandle *t_handle = t_stack->gethandle();
+    if (t_handle != nullptr)
+        t_stack->setstate(true, kTsStackStateSendingStartup);
     t_card->message(TsM_start_up, nullptr, true, false, false);
-    // A handler may have deleted the stack.
+    if (t_handle == nullptr)
+        return;
     if (t_handle->Exists())
         t_stack->setstate(false, kTsStackStateSendingStartup);
     t_handle->Release();

@@ -247,6 +247,27 @@ TEST_F(StartupFlowTest, AStartUpHandlerThatQuitsKeepsTheStackFromOpening)
     EXPECT_EQ(t_home->getopencount(), 0u);
 }
 
+// "startUp" is sent even when memory runs out as the stack's handle is
+// made (the first allocation of the send), and nothing is left marked.
+TEST_F(StartupFlowTest, StartUpIsSentWhenTheStacksHandleCannotBeMade)
+{
+    TsStack *t_stack = new TsStack;
+    t_stack->setparent(Tsdispatcher);
+    TsCard *t_card = new TsCard;
+    t_card->setid(t_stack->newid());
+    TsAutoStringRef t_script(NewString("on startUp\n  global gStarted\n  put \"yes\" into gStarted\nend startUp\n"));
+    t_card->setscript(t_script.Get());
+    t_stack->appendcard(t_card);
+    Tsdefaultstackptr = t_stack;
+    ASSERT_TRUE(TsMemorySetFailingAllocation(1));
+    send_startup_message(false);
+    ASSERT_TRUE(TsMemorySetFailingAllocation(0));
+    EXPECT_EQ(GlobalValue("gStarted"), "yes");
+    EXPECT_EQ(t_stack->getstate(0x4000000), 0u);
+    Tsdefaultstackptr = nullptr;
+    t_stack->destroy();
+}
+
 TEST_F(StartupFlowTest, AStackWithoutACardFailsStartUp)
 {
     EXPECT_EQ(Start(PackProject(WriteStackFile({"Empty", "", {}, {}}))), IO_ERROR);
