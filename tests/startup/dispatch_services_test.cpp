@@ -2,8 +2,8 @@
 // rows (the defaults at the top of every inheritance chain), the lookup by
 // window id over the main stacks, panels and transient stacks, the open
 // menu, the font cache with its matching and metrics rules, the standard
-// cursors forgotten before the screen remakes them, and a paste that finds
-// no clipboard. The stacks are real stacks; their windows are numbers a
+// cursors forgotten before the screen remakes them, a paste that finds no
+// clipboard, and a drop whose destination cannot make its handle. The stacks are real stacks; their windows are numbers a
 // stand-in platform gives them.
 
 #include "support.h"
@@ -507,6 +507,36 @@ TEST_F(DispatchServicesTest, APasteWithoutAClipboardAnswersFalseAndMakesNothing)
     EXPECT_FALSE(Tsdispatcher->dopaste(t_pasted, true));
     EXPECT_EQ(t_pasted, nullptr);
     Tscurtool = T_BROWSE;
+}
+
+// [SECTION] Drops
+
+// An object that notes the messages it is sent.
+class Listener : public TsObject
+{
+public:
+    Exec_stat handle(Handler_type, TsNameRef p_name, TsParameter *, TsObject *) override
+    {
+        m_heard.push_back(Text(TsNameGetString(p_name)));
+        return ES_NORMAL;
+    }
+    std::vector<std::string> m_heard;
+};
+
+TEST_F(DispatchServicesTest, ADropIsHeardWhenTheDestinationCannotMakeItsHandle)
+{
+    // Memory runs out as the destination's handle is made, the first
+    // allocation of the drop: it hears "dragDrop" all the same.
+    Listener *t_dest = new Listener;
+    t_dest->setparent(Tsdispatcher);
+    Tsdragsource = nullptr;
+    Tsdragdest = t_dest;
+    ASSERT_TRUE(TsMemorySetFailingAllocation(1));
+    Tsdispatcher->dodrop(false);
+    ASSERT_TRUE(TsMemorySetFailingAllocation(0));
+    EXPECT_EQ(t_dest->m_heard, std::vector<std::string>{"dragDrop"});
+    Tsdragdest = nullptr;
+    delete t_dest;
 }
 
 } // namespace
