@@ -244,7 +244,7 @@ void TsPlatformWindow::Update()
     if (!IsVisible() || m_dirty == nullptr || TsRegionIsEmpty(m_dirty))
         return;
     DoUpdate();
-    (void)TsRegionSetEmpty(m_dirty);
+    (void)TsRegionSetEmpty(m_dirty); // a region left dirty is only drawn again
 }
 
 // [SECTION] Properties
