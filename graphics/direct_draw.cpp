@@ -3,8 +3,9 @@
 // image compositor uses for them, instead of going through Cairo: a rectangle
 // on whole pixels, a coverage mask at a whole-pixel offset, and a small
 // polygon, whose coverage Cairo renders once and which is kept under its
-// outline relative to the whole pixels it starts at (Cairo's rasteriser
-// gives the same coverage to the same outline moved by whole pixels).
+// outline and the clip's cuts relative to the whole pixels it starts at
+// (Cairo's rasteriser gives the same coverage to the same outline under the
+// same cuts moved by whole pixels).
 // Only clips of whole-pixel rectangles are taken; anything else goes to Cairo.
 //
 // [SECTION] Pixels
@@ -186,6 +187,7 @@ struct PolygonKey
     bool antialias;
     cairo_fill_rule_t rule;
     int32_t width, height; // the mask's size
+    int32_t clip_left, clip_top, clip_right, clip_bottom; // the clip's box within the mask
 };
 
 struct PolygonMask
@@ -204,7 +206,8 @@ uint64_t s_polygon_uses = 0;
 bool PolygonKeyEquals(const PolygonKey &p_a, const PolygonKey &p_b)
 {
     return p_a.verb_count == p_b.verb_count && p_a.point_count == p_b.point_count && p_a.antialias == p_b.antialias &&
-           p_a.rule == p_b.rule && p_a.width == p_b.width && p_a.height == p_b.height &&
+           p_a.rule == p_b.rule && p_a.width == p_b.width && p_a.height == p_b.height && p_a.clip_left == p_b.clip_left &&
+           p_a.clip_top == p_b.clip_top && p_a.clip_right == p_b.clip_right && p_a.clip_bottom == p_b.clip_bottom &&
            memcmp(p_a.verbs, p_b.verbs, p_a.verb_count) == 0 &&
            memcmp(p_a.points, p_b.points, 2 * p_a.point_count * sizeof(double)) == 0;
 }
@@ -226,6 +229,8 @@ uint32_t PolygonKeyHash(const PolygonKey &p_key)
         t_mix(p_key.verbs[i]);
     t_mix((p_key.antialias ? 1u : 0u) | (uint64_t(p_key.rule) << 1) | (uint64_t(uint32_t(p_key.width)) << 8) |
           (uint64_t(uint32_t(p_key.height)) << 36));
+    t_mix(uint64_t(uint32_t(p_key.clip_left)) | (uint64_t(uint32_t(p_key.clip_top)) << 16) |
+          (uint64_t(uint32_t(p_key.clip_right)) << 32) | (uint64_t(uint32_t(p_key.clip_bottom)) << 48));
     return uint32_t(t_hash);
 }
 
@@ -235,10 +240,11 @@ void PolygonMaskClear(PolygonMask &x_mask)
     x_mask = PolygonMask{};
 }
 
-// The key of [p_shape]'s outline in device space, and the device pixel its
-// mask's corner lands on; false for an outline the cache does not take
-// (curves, too many points, too large, out of range).
-bool PolygonKeyMake(const TsGShape &p_shape, PolygonKey &r_key, int32_t &r_left, int32_t &r_top)
+// The key of [p_shape]'s outline in device space drawn under the clip box
+// [p_clip], and the device pixel its mask's corner lands on; false for an
+// outline the cache does not take (curves, too many points, too large, out
+// of range).
+bool PolygonKeyMake(const TsGShape &p_shape, const TsGIRectangle &p_clip, PolygonKey &r_key, int32_t &r_left, int32_t &r_top)
 {
     TsGPathRef t_path = p_shape.path;
     if (t_path->point_count == 0 || t_path->point_count > kPolygonMaximumPoints || t_path->verb_count > kPolygonMaximumPoints + 2)
@@ -285,6 +291,14 @@ bool PolygonKeyMake(const TsGShape &p_shape, PolygonKey &r_key, int32_t &r_left,
     r_key.height = int32_t(t_height);
     r_left = int32_t(t_left);
     r_top = int32_t(t_top);
+    // Cairo cuts an outline at the clip's edges, and where it does, the
+    // coverage of the pixels beside the cut moves: the mask is rendered
+    // under the same cuts, the clip's sides that reach the mask (the margin
+    // keeps the others clear of the outline).
+    r_key.clip_left = int32_t(std::clamp<int64_t>(int64_t(p_clip.left) - r_left, 0, r_key.width));
+    r_key.clip_top = int32_t(std::clamp<int64_t>(int64_t(p_clip.top) - r_top, 0, r_key.height));
+    r_key.clip_right = int32_t(std::clamp<int64_t>(int64_t(p_clip.right) - r_left, r_key.clip_left, r_key.width));
+    r_key.clip_bottom = int32_t(std::clamp<int64_t>(int64_t(p_clip.bottom) - r_top, r_key.clip_top, r_key.height));
     return true;
 }
 
@@ -307,6 +321,13 @@ bool PolygonCoverageRender(const PolygonKey &p_key, uint8_t *&r_coverage, uint16
         TsGCairo().cairo_set_antialias(t_cairo, p_key.antialias ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
         TsGCairo().cairo_set_fill_rule(t_cairo, p_key.rule);
         TsGCairo().cairo_set_source_rgba(t_cairo, 0, 0, 0, 1);
+        if (p_key.clip_left != 0 || p_key.clip_top != 0 || p_key.clip_right != p_key.width || p_key.clip_bottom != p_key.height)
+        {
+            TsGCairo().cairo_rectangle(t_cairo, p_key.clip_left, p_key.clip_top, p_key.clip_right - p_key.clip_left,
+                                       p_key.clip_bottom - p_key.clip_top);
+            TsGCairo().cairo_clip(t_cairo);
+            TsGCairo().cairo_new_path(t_cairo);
+        }
         const double *t_point = p_key.points;
         for (uindex_t i = 0; i < p_key.verb_count; i++)
         {
@@ -481,18 +502,13 @@ bool TsGCanvasDrawDirect(TsGCanvas *p_canvas, const TsGSource &p_source, const T
         }
         PolygonKey t_key;
         int32_t t_left, t_top;
-        if (!PolygonKeyMake(p_shape, t_key, t_left, t_top))
+        if (!PolygonKeyMake(p_shape, t_clip, t_key, t_left, t_top))
             return false;
-        // The pixels the outline's bounds reach (the mask less its margin).
-        // Cairo cuts an outline that crosses the clip's edge or the
-        // bitmap's at that edge, which moves the coverage of pixels near
-        // it: such a fill is left to Cairo.
-        TsGIRectangle t_reach{t_left + 1, t_top + 1, t_left + t_key.width - 1, t_top + t_key.height - 1};
-        if (TsGIRectangleIsEmpty(TsGIRectangleIntersect(t_reach, t_clip)))
+        // The pixels the outline's bounds reach (the mask less its margin)
+        // that the clip lets through.
+        t_area = TsGIRectangleIntersect(TsGIRectangle{t_left + 1, t_top + 1, t_left + t_key.width - 1, t_top + t_key.height - 1}, t_clip);
+        if (TsGIRectangleIsEmpty(t_area))
             return true;
-        if (t_reach.left < t_clip.left || t_reach.top < t_clip.top || t_reach.right > t_clip.right || t_reach.bottom > t_clip.bottom)
-            return false;
-        t_area = t_reach;
         std::lock_guard<std::mutex> t_lock(s_polygon_mutex);
         PolygonMask *t_mask = PolygonMaskFind(t_key);
         if (t_mask == nullptr)
