@@ -15,7 +15,6 @@
 #include "script/error_codes.h"
 #include "startup/dispatch.h"
 #include "startup/engine_globals.h"
-#include "startup/stack_ops.h"
 #include "system/system.h"
 
 
@@ -423,8 +422,7 @@ void TsLegacyExecImportHypercardStack(TsExecContext &ctxt, TsStringRef p_path)
     t_stack->setfilename(p_path);
     Tsdispatcher->appendstack(t_stack);
     t_stack->extraopen(false);
-    if (Tsstartupstackops->open != nullptr)
-        Tsstartupstackops->open(t_stack);
+    t_stack->open();
     TsHcOpenImportStatus(t_stack, Tshcstat);
 }
 

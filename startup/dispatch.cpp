@@ -3,7 +3,9 @@
 
 #include "startup/dispatch.h"
 
+#include "objects/card.h"
 #include "objects/names.h"
+#include "objects/stack.h"
 #include "script/debugger.h"
 #include "script/error_codes.h"
 #include "script/errors.h"
@@ -11,7 +13,7 @@
 #include "script/inserted_scripts.h"
 #include "startup/engine_globals.h"
 #include "startup/mode_hooks.h"
-#include "startup/stack_ops.h"
+#include "startup/stack_files_list.h"
 #include "startup/startup.h"
 
 #include <initializer_list>
@@ -208,29 +210,32 @@ TsObject *TsDispatch::findstackname(TsStringRef p_name)
 {
     if (p_name == nullptr || TsStringIsEmpty(p_name))
         return nullptr;
-    const TsStartupStackOps *t_ops = Tsstartupstackops;
-    if (t_ops->findsubstackname != nullptr)
-    {
-        TsObject *t_found = TsDispatchFirst(gethome(), [&](TsObject *s) { return t_ops->findsubstackname(s, p_name); });
-        if (t_found != nullptr)
-            return t_found;
-    }
+    TsAutoNameRef t_name;
+    if (!TsNameCreate(p_name, t_name.Out()))
+        return nullptr;
+    TsObject *t_found = TsDispatchFirst(gethome(), [&](TsObject *s) -> TsObject * {
+        TsStack *t_stack = TsStackFromObject(s);
+        return t_stack != nullptr ? t_stack->findsubstackname(t_name.Get()) : nullptr;
+    });
+    if (t_found != nullptr)
+        return t_found;
     // A stack named in a main stack's stack-file list is loaded from there.
-    if (t_ops->getstackfile != nullptr)
-    {
-        TsObject *t_found = TsDispatchFirst(gethome(), [&](TsObject *s) -> TsObject * {
-            TsAutoStringRef t_path;
-            if (!t_ops->getstackfile(s, p_name, t_path.Out()) || TsStringIsEmpty(t_path.Get()))
-                return nullptr;
-            TsObject *t_loaded = nullptr;
-            if (loadfile(t_path.Get(), t_loaded, s) != IO_NORMAL)
-                return nullptr;
-            TsObject *t_sub = t_ops->findsubstackname != nullptr ? t_ops->findsubstackname(t_loaded, p_name) : nullptr;
-            return t_sub != nullptr ? t_sub : t_loaded;
-        });
-        if (t_found != nullptr)
-            return t_found;
-    }
+    t_found = TsDispatchFirst(gethome(), [&](TsObject *s) -> TsObject * {
+        TsStack *t_stack = TsStackFromObject(s);
+        TsAutoStringRef t_path;
+        if (t_stack == nullptr ||
+            !TsStackFilesGetPath(t_stack->getstackfiles(), t_stack->getfilename(), p_name, t_path.Out()) ||
+            TsStringIsEmpty(t_path.Get()))
+            return nullptr;
+        TsObject *t_loaded = nullptr;
+        if (loadfile(t_path.Get(), t_loaded, s) != IO_NORMAL)
+            return nullptr;
+        TsStack *t_loaded_stack = TsStackFromObject(t_loaded);
+        TsObject *t_sub = t_loaded_stack != nullptr ? t_loaded_stack->findsubstackname(t_name.Get()) : nullptr;
+        return t_sub != nullptr ? t_sub : t_loaded;
+    });
+    if (t_found != nullptr)
+        return t_found;
 
     TsObject *t_stack = nullptr;
     if (loadfile(p_name, t_stack) == IO_NORMAL)
@@ -259,28 +264,33 @@ TsObject *TsDispatch::findstackname(TsStringRef p_name)
 
 TsObject *TsDispatch::findstackid(uint32_t p_id)
 {
-    const TsStartupStackOps *t_ops = Tsstartupstackops;
-    if (p_id == 0 || t_ops->findsubstackid == nullptr)
+    if (p_id == 0)
         return nullptr;
-    return TsDispatchFirst(gethome(), [&](TsObject *s) { return t_ops->findsubstackid(s, p_id); });
+    return TsDispatchFirst(gethome(), [&](TsObject *s) -> TsObject * {
+        TsStack *t_stack = TsStackFromObject(s);
+        return t_stack != nullptr ? t_stack->findsubstackid(p_id) : nullptr;
+    });
 }
 
 TsObject *TsDispatch::getobjid(uint32_t p_type, uint32_t p_id)
 {
-    const TsStartupStackOps *t_ops = Tsstartupstackops;
-    if (t_ops->getsubstackobjid == nullptr)
-        return nullptr;
-    return TsDispatchFirst(gethome(), [&](TsObject *s) { return t_ops->getsubstackobjid(s, p_type, p_id); });
+    return TsDispatchFirst(gethome(), [&](TsObject *s) -> TsObject * {
+        TsStack *t_stack = TsStackFromObject(s);
+        return t_stack != nullptr ? t_stack->getsubstackobjid(p_type, p_id) : nullptr;
+    });
 }
 
 TsObject *TsDispatch::getobjname(uint32_t p_type, TsStringRef p_name)
 {
     // Only the main stacks are searched: a name read from a stack file (an
     // icon, a pattern) is never taken as a URL to fetch.
-    const TsStartupStackOps *t_ops = Tsstartupstackops;
-    if (t_ops->getsubstackobjname == nullptr)
+    TsAutoNameRef t_name;
+    if (!TsNameCreate(p_name, t_name.Out()))
         return nullptr;
-    return TsDispatchFirst(gethome(), [&](TsObject *s) { return t_ops->getsubstackobjname(s, p_type, p_name); });
+    return TsDispatchFirst(gethome(), [&](TsObject *s) -> TsObject * {
+        TsStack *t_stack = TsStackFromObject(s);
+        return t_stack != nullptr ? t_stack->getsubstackobjname(p_type, t_name.Get()) : nullptr;
+    });
 }
 
 // [SECTION] The end of the message path
@@ -328,11 +338,17 @@ Exec_stat TsDispatch::handle(Handler_type p_type, TsNameRef p_name, TsParameter 
 
 // [SECTION] Shut-down message
 
+TsCard *TsDispatchCurrentCard(TsObject *p_stack)
+{
+    TsStack *t_stack = TsStackFromObject(p_stack);
+    if (t_stack == nullptr)
+        return nullptr;
+    return t_stack->getcurcard() != nullptr ? t_stack->getcurcard() : t_stack->getcards();
+}
+
 uint32_t TsStartupSendShutdownMessage(bool p_request)
 {
-    if (Tsdefaultstackptr == nullptr || Tsstartupstackops->getcurcard == nullptr)
-        return ES_NOT_HANDLED;
-    TsObject *t_card = Tsstartupstackops->getcurcard(Tsdefaultstackptr);
+    TsCard *t_card = TsDispatchCurrentCard(Tsdefaultstackptr);
     if (t_card == nullptr)
         return ES_NOT_HANDLED;
     return t_card->message(p_request ? TsM_shut_down_request : TsM_shut_down, nullptr, true, true, false);

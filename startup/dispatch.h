@@ -256,6 +256,12 @@ void TsDispatchClearUsing();
 // whose line feed follows a carriage return).
 IO_stat readheader(TsSystemFileHandle *p_stream, uint32_t &r_version);
 
+// The card the messages start-up and the main loop send to [p_stack] go
+// to: its current card, else its first; null when it has none or is no
+// stack.
+class TsCard;
+TsCard *TsDispatchCurrentCard(TsObject *p_stack);
+
 // Sends "startUp" to the current card of the default stack, marking the
 // stack while it runs.
 void send_startup_message(bool p_unused = false);

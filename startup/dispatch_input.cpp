@@ -266,11 +266,15 @@ void TsDispatch::dodrop(bool p_source_side)
         TsObject *t_dest = Tsdragdest;
         if (t_dest != nullptr)
         {
+            // Without a handle (no memory to make it) the destination
+            // still hears the drop, but whether it outlived the handler
+            // cannot be known, so its drop-target state is left alone.
             TsObjectHandle *t_dest_handle = t_dest->gethandle();
             t_dest->message(TsM_drag_drop);
-            if (t_dest_handle->Exists())
+            if (t_dest_handle != nullptr && t_dest_handle->Exists())
                 EndDropTarget(t_dest);
-            t_dest_handle->Release();
+            if (t_dest_handle != nullptr)
+                t_dest_handle->Release();
         }
     }
     // The source hears the end; a move it lets pass takes the dragged text

@@ -19,7 +19,6 @@
 #include "script/tools.h"
 #include "startup/hooks.h"
 #include "startup/interface_globals.h"
-#include "startup/stack_ops.h"
 
 #include <initializer_list>
 #include <new>
@@ -216,15 +215,18 @@ void TsDispatch::StackRing::clear()
 
 TsObject *TsDispatch::findstackwindowid(uint32_t p_window)
 {
-    const TsStartupStackOps *t_ops = Tsstartupstackops;
-    if (p_window == 0 || t_ops->findstackwindowid == nullptr)
+    if (p_window == 0)
         return nullptr;
+    auto t_find = [p_window](TsObject *p_stack) -> TsObject * {
+        TsStack *t_stack = TsStackFromObject(p_stack);
+        return t_stack != nullptr ? t_stack->findstackwindowid(p_window) : nullptr;
+    };
     if (m_stacks != nullptr)
     {
         TsDLlist *t_node = m_stacks;
         do
         {
-            TsObject *t_found = t_ops->findstackwindowid(static_cast<TsObject *>(t_node), p_window);
+            TsObject *t_found = t_find(static_cast<TsObject *>(t_node));
             if (t_found != nullptr)
                 return t_found;
             t_node = t_node->next();
@@ -233,7 +235,7 @@ TsObject *TsDispatch::findstackwindowid(uint32_t p_window)
     for (const StackRing *t_ring : {&m_panels, &m_transients})
         for (uindex_t i = 0; i < t_ring->count; i++)
         {
-            TsObject *t_found = t_ops->findstackwindowid(t_ring->stacks[i], p_window);
+            TsObject *t_found = t_find(t_ring->stacks[i]);
             if (t_found != nullptr)
                 return t_found;
         }
@@ -265,12 +267,9 @@ void TsDispatch::addmenu(TsObject *p_object)
     if (p_object == nullptr)
         return;
     // The card under the menu lets go of the mouse: the menu has it now.
-    TsObject *t_stack = p_object->getstack();
-    TsObject *t_card = t_stack != nullptr && Tsstartupstackops->getcurcard != nullptr
-                           ? Tsstartupstackops->getcurcard(t_stack)
-                           : nullptr;
-    if (t_card != nullptr && t_card->gettype() == kTsObjectTypeCard)
-        static_cast<TsCard *>(t_card)->clearmousegrabbed();
+    TsCard *t_card = TsDispatchCurrentCard(p_object->getstack());
+    if (t_card != nullptr)
+        t_card->clearmousegrabbed();
 }
 
 void TsDispatch::removemenu()
@@ -352,13 +351,14 @@ void TsDispatch::clearcursors()
                 break;
             }
     Tsdefaultcursor = nullptr;
-    const TsStartupStackOps *t_ops = Tsstartupstackops;
-    if (t_ops->clearcursor == nullptr || m_stacks == nullptr)
+    if (m_stacks == nullptr)
         return;
     TsDLlist *t_node = m_stacks;
     do
     {
-        t_ops->clearcursor(static_cast<TsObject *>(t_node));
+        TsStack *t_stack = TsStackFromObject(static_cast<TsObject *>(t_node));
+        if (t_stack != nullptr)
+            t_stack->clearcursor();
         t_node = t_node->next();
     } while (t_node != m_stacks);
 }
@@ -392,8 +392,8 @@ bool TsDispatch::dopaste(TsObject *&r_object, bool p_force)
     // Objects land only under the pointer tool unless forced.
     if (!p_force)
     {
-        const TsStartupStackOps *t_ops = Tsstartupstackops;
-        uint32_t t_tool = t_ops->gettool != nullptr ? t_ops->gettool(Tsdefaultstackptr, nullptr) : Tscurtool;
+        TsStack *t_default = TsStackFromObject(Tsdefaultstackptr);
+        uint32_t t_tool = t_default != nullptr ? t_default->gettool(nullptr) : Tscurtool;
         if (t_tool != T_POINTER)
             return false;
     }
@@ -432,6 +432,8 @@ bool TsDispatch::dopaste(TsObject *&r_object, bool p_force)
         TsObject *t_object = t_objects;
         TsRingRemove(t_objects, t_object);
         t_object->paste();
+        // A behaviour that cannot be bound (its chain loops or runs too
+        // deep) leaves the object without it: the object is pasted all the same.
         (void)t_object->resolveparentscript();
         if (t_object->getparent() != nullptr)
             r_object = t_object;

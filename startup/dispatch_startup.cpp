@@ -5,12 +5,13 @@
 
 #include "startup/dispatch.h"
 
+#include "objects/card.h"
 #include "objects/names.h"
+#include "objects/stack.h"
 #include "script/globals.h"
 #include "script/variable.h"
 #include "startup/capsule.h"
 #include "startup/project.h"
-#include "startup/stack_ops.h"
 
 #include <cctype>
 #include <cerrno>
@@ -259,15 +260,18 @@ bool TsStandaloneCapsuleCallback(void *p_context, const uint8_t p_digest[16], ui
 void send_startup_message(bool)
 {
     TsObject *t_stack = Tsdefaultstackptr;
-    if (t_stack == nullptr || Tsstartupstackops->getcurcard == nullptr)
-        return;
-    TsObject *t_card = Tsstartupstackops->getcurcard(t_stack);
+    TsCard *t_card = TsDispatchCurrentCard(t_stack);
     if (t_card == nullptr)
         return;
-    TsObjectHandle *t_handle = t_stack->gethandle(); // a reference of our own
-    t_stack->setstate(true, kTsStackStateSendingStartup);
+    // A reference of our own, to know afterwards whether a handler deleted
+    // the stack; without one (no memory to make it) the stack is not
+    // marked, since it could not be unmarked safely.
+    TsObjectHandle *t_handle = t_stack->gethandle();
+    if (t_handle != nullptr)
+        t_stack->setstate(true, kTsStackStateSendingStartup);
     t_card->message(TsM_start_up, nullptr, true, false, false);
-    // A handler may have deleted the stack.
+    if (t_handle == nullptr)
+        return;
     if (t_handle->Exists())
         t_stack->setstate(false, kTsStackStateSendingStartup);
     t_handle->Release();
@@ -339,20 +343,20 @@ IO_stat TsDispatch::startupfrom(const uint8_t *p_bytes, uint32_t p_length, TsStr
             TsStartupSetResult("project holds no main stack");
         return IO_ERROR;
     }
-    if (Tsstartupstackops->getcurcard == nullptr || Tsstartupstackops->getcurcard(t_stack) == nullptr)
+    TsStack *t_main = TsStackFromObject(t_stack);
+    if (TsDispatchCurrentCard(t_main) == nullptr)
     {
         TsStartupSetResult("project main stack has no card");
         return IO_ERROR;
     }
     Tsstaticdefaultstackptr = t_stack;
     Tsdefaultstackptr = t_stack;
-    if (Tsstartupstackops->extraopen != nullptr)
-        Tsstartupstackops->extraopen(t_stack, false);
+    t_main->extraopen(false);
 
     send_startup_message(false);
     // A "startUp" handler that quits keeps the stack from opening.
-    if (!Tsquit && ismainstack(t_stack) && Tsstartupstackops->open != nullptr)
-        Tsstartupstackops->open(t_stack);
+    if (!Tsquit && ismainstack(t_stack))
+        t_stack->open();
     return IO_NORMAL;
 }
 

@@ -1,8 +1,8 @@
 // The hooks of the start-up floor: what X_open and X_close ask of the
 // floors above start-up (the Interface module's start and end) and of a
 // program that brings its own stacks. Plain function pointers, null until
-// set; who sets each and when is said with it. The stack operations start-up
-// uses are a table of the same floor (startup/stack_ops.h). The hooks
+// set; who sets each and when is said with it. The stacks start-up reads,
+// opens and saves are the objects floor's, called directly. The hooks
 // start-up sets on the floors below are installed by TsStartupInstallHooks.
 
 #ifndef TS_STARTUP_HOOKS_H

@@ -585,7 +585,7 @@ void TsInternalPayloadExtract::exec_ctxt(TsExecContext &ctxt)
     else
     {
         t_sink.file = t_output.handle;
-        (void)TsMiniZipThrow(kTsMiniZipErrorNone);
+        (void)TsMiniZipThrow(kTsMiniZipErrorNone); // clears the last failure; always answers false
         t_done = TsMiniZipExtractItem(s_payload_minizip, t_item, extract_item, &t_sink);
         // Why not: the sink's write, else the reader's own fault.
         const char *t_why = nullptr;

@@ -468,7 +468,7 @@ bool X_open(int p_argc, char **p_argv, char **p_env)
     Tsdispatcher = new TsDispatch;
     if (Tsdispatcher == nullptr)
         return false;
-    (void)TsResInitPixelScaling();
+    (void)TsResInitPixelScaling(); // answers whether pixels are scaled: no failure
 
     // A run with a user interface gets the desktop screen when a display
     // can be opened; otherwise (and with "-u") it runs on the bare screen
@@ -498,7 +498,8 @@ bool X_open(int p_argc, char **p_argv, char **p_env)
         TsExecContext t_ctxt;
         TsStartupInterfaceInitialize(t_ctxt);
     }
-    // Again, now that the screen exists.
+    // Again, now that the screen exists (the answer says whether pixels are
+    // scaled, not a failure).
     (void)TsResInitPixelScaling();
 
     Tsresult->clear();

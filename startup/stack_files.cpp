@@ -7,6 +7,7 @@
 
 #include "startup/dispatch.h"
 
+#include "objects/card.h"
 #include "objects/hc_import.h"
 #include "objects/logical_font_table.h"
 #include "objects/stack.h"
@@ -19,7 +20,7 @@
 #include "startup/engine_globals.h"
 #include "startup/interface_globals.h"
 #include "startup/mode_hooks.h"
-#include "startup/stack_ops.h"
+#include "startup/stack_files_list.h"
 #include "startup/uidc.h"
 #include "system/replacement_file.h"
 
@@ -73,17 +74,16 @@ IO_stat StackFilesReadPrologue(TsSystemFileHandle *p_stream, uint8_t &r_charset)
 }
 
 // Reads the tag 3, the stack record, its substacks and the end byte 0.
-IO_stat StackFilesReadRecordAndSubstacks(TsObject *p_stack, TsSystemFileHandle *p_stream, uint32_t p_version,
+IO_stat StackFilesReadRecordAndSubstacks(TsStack *p_stack, TsSystemFileHandle *p_stream, uint32_t p_version,
                                          bool p_check_shared)
 {
-    const TsStartupStackOps *t_ops = Tsstartupstackops;
     uint8_t t_tag = 0;
-    if (IO_read_uint1(t_tag, p_stream) != IO_NORMAL || t_tag != 3 || t_ops->load == nullptr ||
-        t_ops->load(p_stack, p_stream, p_version, t_tag) != IO_NORMAL)
+    if (IO_read_uint1(t_tag, p_stream) != IO_NORMAL || t_tag != 3 ||
+        p_stack->load(p_stream, p_version, t_tag) != IO_NORMAL)
         return IO_ERROR;
-    if (p_check_shared && t_ops->checksharedgroups != nullptr)
-        t_ops->checksharedgroups(p_stack);
-    if (t_ops->load_substacks != nullptr && t_ops->load_substacks(p_stack, p_stream, p_version) != IO_NORMAL)
+    if (p_check_shared)
+        p_stack->checksharedgroups();
+    if (p_stack->load_substacks(p_stream, p_version) != IO_NORMAL)
         return IO_ERROR;
     uint8_t t_end = 0xff;
     if (IO_read_uint1(t_end, p_stream) != IO_NORMAL || t_end != 0)
@@ -93,11 +93,54 @@ IO_stat StackFilesReadRecordAndSubstacks(TsObject *p_stack, TsSystemFileHandle *
 
 // The font table each stack record filled lives only while its records
 // are read: it is emptied once the file is read, or has failed.
-IO_stat StackFilesReadRecord(TsObject *p_stack, TsSystemFileHandle *p_stream, uint32_t p_version, bool p_check_shared)
+IO_stat StackFilesReadRecord(TsStack *p_stack, TsSystemFileHandle *p_stream, uint32_t p_version, bool p_check_shared)
 {
     IO_stat t_stat = StackFilesReadRecordAndSubstacks(p_stack, p_stream, p_version, p_check_shared);
     TsLogicalFontTableFinish();
     return t_stat;
+}
+
+// [SECTION] The stacks a file makes
+
+// A stack path kept tidied ("//", "." and ".." collapsed); one that cannot
+// be tidied is kept as given.
+void StackFilesSetFileName(TsStack *p_stack, TsStringRef p_path)
+{
+    TsAutoStringRef t_fixed;
+    if (p_path != nullptr && TsU_fix_path(p_path, t_fixed.Out()))
+        p_stack->setfilename(t_fixed.Get());
+    else
+        p_stack->setfilename(p_path);
+}
+
+// A new, empty stack under [p_parent] whose file name is [p_filename].
+TsStack *StackFilesNewStack(TsObject *p_parent, TsStringRef p_filename)
+{
+    TsStack *t_stack = new TsStack;
+    t_stack->setparent(p_parent);
+    StackFilesSetFileName(t_stack, p_filename);
+    return t_stack;
+}
+
+// Makes [p_stack] the hidden script-only stack [p_name] with the script
+// [p_script]; false when it could not be given its name or a card.
+bool StackFilesMakeScriptOnly(TsStack *p_stack, TsStringRef p_name, TsStringRef p_script)
+{
+    TsAutoNameRef t_name;
+    if (!TsNameCreate(p_name, t_name.Out()))
+        return false;
+    p_stack->setname(t_name.Get());
+    p_stack->setflag(false, kTsObjectFlagVisible);
+    p_stack->setasscriptonly(p_script);
+    return p_stack->getcards() != nullptr;
+}
+
+// A script to run is a script-only stack whose script the engine runs:
+// false when it got no card or its script does not parse.
+bool StackFilesMakeScriptToRun(TsStack *p_stack, TsStringRef p_script)
+{
+    p_stack->setasscriptonly(p_script);
+    return p_stack->getcards() != nullptr && p_stack->parsescript(true, true);
 }
 
 // [SECTION] Script-only stacks
@@ -230,10 +273,7 @@ IO_stat TsDispatch::readstartupstack(TsSystemFileHandle *p_stream, TsObject *&r_
     TsObject::s_loaded_parent_script_reference = false;
     Tstranslatechars = t_charset != 1;
 
-    const TsStartupStackOps *t_ops = Tsstartupstackops;
-    TsObject *t_stack = t_ops->create != nullptr ? t_ops->create(this, Tscmd) : nullptr;
-    if (t_stack == nullptr)
-        return IO_ERROR;
+    TsStack *t_stack = StackFilesNewStack(this, Tscmd);
     if (StackFilesReadRecord(t_stack, p_stream, t_version, false) != IO_NORMAL)
     {
         t_stack->destroy();
@@ -248,8 +288,10 @@ IO_stat TsDispatch::readstartupstack(TsSystemFileHandle *p_stream, TsObject *&r_
     Tsmodehomestack = t_stack;
     // Only a stack whose records named a behaviour has any to bind: the
     // walk over every object is skipped otherwise.
-    if (TsObject::s_loaded_parent_script_reference && t_ops->resolveparentscripts != nullptr)
-        t_ops->resolveparentscripts(t_stack);
+    // A behaviour that cannot be bound (its chain loops or runs too deep)
+    // leaves its object without it: the stack is read all the same.
+    if (TsObject::s_loaded_parent_script_reference)
+        (void)t_stack->resolveparentscript();
     r_stack = t_stack;
     return IO_NORMAL;
 }
@@ -267,9 +309,8 @@ IO_stat TsDispatch::doreadfile(TsStringRef p_openpath, TsStringRef p_name, TsSys
                                TsObject *&r_stack)
 {
     r_stack = nullptr;
-    const TsStartupStackOps *t_ops = Tsstartupstackops;
     TsObject *t_parent = gethome() != nullptr ? gethome() : this;
-    TsObject *t_stack = nullptr;
+    TsStack *t_stack = nullptr;
     TsObject::s_loaded_parent_script_reference = false;
 
     uint32_t t_version = 0;
@@ -287,9 +328,7 @@ IO_stat TsDispatch::doreadfile(TsStringRef p_openpath, TsStringRef p_name, TsSys
             return IO_ERROR;
         }
         Tstranslatechars = t_charset != 1;
-        t_stack = t_ops->create != nullptr ? t_ops->create(t_parent, p_openpath) : nullptr;
-        if (t_stack == nullptr)
-            return IO_ERROR;
+        t_stack = StackFilesNewStack(t_parent, p_openpath);
         if (Tsresult != nullptr)
             Tsresult->clear();
         if (StackFilesReadRecord(t_stack, p_stream, t_version, true) != IO_NORMAL)
@@ -321,10 +360,8 @@ IO_stat TsDispatch::doreadfile(TsStringRef p_openpath, TsStringRef p_name, TsSys
         TsAutoStringRef t_name, t_script;
         if (StackFilesParseScriptOnly(t_text.Get(), t_name.Out(), t_script.Out()))
         {
-            t_stack = t_ops->create != nullptr ? t_ops->create(t_parent, p_openpath) : nullptr;
-            if (t_stack == nullptr)
-                return IO_ERROR;
-            if (t_ops->setasscriptonly == nullptr || !t_ops->setasscriptonly(t_stack, t_name.Get(), t_script.Get()))
+            t_stack = StackFilesNewStack(t_parent, p_openpath);
+            if (!StackFilesMakeScriptOnly(t_stack, t_name.Get(), t_script.Get()))
             {
                 t_stack->destroy();
                 return IO_ERROR;
@@ -348,8 +385,7 @@ IO_stat TsDispatch::doreadfile(TsStringRef p_openpath, TsStringRef p_name, TsSys
                 return IO_ERROR;
             }
             t_imported->setparent(t_parent);
-            if (t_ops->setfilename != nullptr)
-                t_ops->setfilename(t_imported, p_openpath);
+            StackFilesSetFileName(t_imported, p_openpath);
             t_stack = t_imported;
             TsHcOpenImportStatus(t_imported, Tshcstat);
         }
@@ -362,14 +398,11 @@ IO_stat TsDispatch::doreadfile(TsStringRef p_openpath, TsStringRef p_name, TsSys
                 return IO_ERROR;
             delete Tsscreen;
             Tsscreen = t_screen;
-            t_stack = t_ops->create != nullptr ? t_ops->create(this, p_openpath) : nullptr;
-            if (t_stack == nullptr)
-                return IO_ERROR;
+            t_stack = StackFilesNewStack(this, p_openpath);
             t_stack->setname_cstring("zotScript");
             TsAutoStringRef t_script_text;
             if (!TsStringFormat(t_script_text.Out(), "%@\n", t_text.Get()) ||
-                t_ops->setscript_from_commandline == nullptr ||
-                !t_ops->setscript_from_commandline(t_stack, t_script_text.Get()))
+                !StackFilesMakeScriptToRun(t_stack, t_script_text.Get()))
             {
                 t_stack->destroy();
                 return IO_ERROR;
@@ -397,15 +430,14 @@ IO_stat TsDispatch::doreadfile(TsStringRef p_openpath, TsStringRef p_name, TsSys
                 Tslockmessages = true;
                 t_stack->destroy();
                 Tslockmessages = t_old_lock;
-                TsStringRef t_filename = t_ops->getfilename != nullptr ? t_ops->getfilename(t_node) : kTsEmptyString;
+                TsStack *t_main = TsStackFromObject(t_node);
+                TsStringRef t_filename = t_main != nullptr ? t_main->getfilename() : kTsEmptyString;
                 if (t_filename != nullptr && TsStringIsEqualTo(t_filename, p_openpath, kTsUnicodeCompareOptionCaseless))
                 {
                     r_stack = t_node;
                     return IO_NORMAL;
                 }
-                TsObject *t_card = Tsdefaultstackptr != nullptr && t_ops->getcurcard != nullptr
-                                       ? t_ops->getcurcard(Tsdefaultstackptr)
-                                       : nullptr;
+                TsCard *t_card = TsDispatchCurrentCard(Tsdefaultstackptr);
                 if (t_card != nullptr)
                 {
                     TsAutoValue t_main_name;
@@ -442,10 +474,10 @@ IO_stat TsDispatch::doreadfile(TsStringRef p_openpath, TsStringRef p_name, TsSys
     }
 
     appendstack(t_stack);
-    if (t_ops->extraopen != nullptr)
-        t_ops->extraopen(t_stack, false);
-    if (TsObject::s_loaded_parent_script_reference && t_ops->resolveparentscripts != nullptr)
-        t_ops->resolveparentscripts(t_stack);
+    t_stack->extraopen(false);
+    // As at start-up: an unbound behaviour does not undo the read.
+    if (TsObject::s_loaded_parent_script_reference)
+        (void)t_stack->resolveparentscript();
     r_stack = t_stack;
     return IO_NORMAL;
 }
@@ -494,7 +526,6 @@ IO_stat TsDispatch::loadfile(TsStringRef p_name, TsObject *&r_stack, TsObject *p
     r_stack = nullptr;
     if (p_name == nullptr || TsStringIsEmpty(p_name))
         return IO_ERROR;
-    const TsStartupStackOps *t_ops = Tsstartupstackops;
     TsAutoStringRef t_path;
     TsSystemFileHandle *t_handle = nullptr;
 
@@ -518,19 +549,19 @@ IO_stat TsDispatch::loadfile(TsStringRef p_name, TsObject *&r_stack, TsObject *p
         // The referring stack's folder (the default stack's when none is
         // named), with the name as given and then its file name; the entry of
         // its stack-file list; the engine's folder; each folder of TSPATH.
-        TsObject *t_referrer = p_referrer != nullptr ? p_referrer : Tsdefaultstackptr;
+        TsStack *t_referrer = TsStackFromObject(p_referrer != nullptr ? p_referrer : Tsdefaultstackptr);
         TsAutoStringRef t_stack_folder;
-        if (t_referrer != nullptr && t_ops->getfilename != nullptr &&
-            StackFilesFolderOf(t_ops->getfilename(t_referrer), t_stack_folder.Out()))
+        if (t_referrer != nullptr && StackFilesFolderOf(t_referrer->getfilename(), t_stack_folder.Out()))
         {
             t_handle = StackFilesTryIn(t_stack_folder.Get(), p_name, t_path.Out());
             if (t_handle == nullptr && t_has_folder)
                 t_handle = StackFilesTryIn(t_stack_folder.Get(), t_leaf.Get(), t_path.Out());
         }
-        if (t_handle == nullptr && t_referrer != nullptr && t_ops->getstackfile != nullptr)
+        if (t_handle == nullptr && t_referrer != nullptr)
         {
             TsAutoStringRef t_listed;
-            if (t_ops->getstackfile(t_referrer, p_name, t_listed.Out()) && !TsStringIsEmpty(t_listed.Get()) &&
+            if (TsStackFilesGetPath(t_referrer->getstackfiles(), t_referrer->getfilename(), p_name, t_listed.Out()) &&
+                !TsStringIsEmpty(t_listed.Get()) &&
                 TsStringGetCharAtIndex(t_listed.Get(), 0) == '/')
             {
                 t_handle = StackFilesOpen(t_listed.Get());
@@ -572,14 +603,14 @@ namespace
 {
 
 // The path to save to: [p_path], else the stack's file name.
-bool StackFilesSavePath(TsObject *p_stack, TsStringRef p_path, TsStringRef &r_path)
+bool StackFilesSavePath(TsStack *p_stack, TsStringRef p_path, TsStringRef &r_path)
 {
     if (p_path != nullptr && !TsStringIsEmpty(p_path))
     {
         r_path = TsValueRetain(p_path);
         return true;
     }
-    TsStringRef t_own = Tsstartupstackops->getfilename != nullptr ? Tsstartupstackops->getfilename(p_stack) : nullptr;
+    TsStringRef t_own = p_stack->getfilename();
     if (t_own == nullptr || TsStringIsEmpty(t_own))
         return false;
     r_path = TsValueRetain(t_own);
@@ -596,7 +627,7 @@ void StackFilesMakeAbsolute(TsAutoStringRef &x_path)
         x_path.Reset(t_resolved.Take());
 }
 
-IO_stat StackFilesSaveScriptOnly(TsObject *p_stack, TsStringRef p_path)
+IO_stat StackFilesSaveScriptOnly(TsStack *p_stack, TsStringRef p_path)
 {
     TsAutoStringRef t_path;
     if (!StackFilesSavePath(p_stack, p_path, t_path.Out()))
@@ -639,7 +670,7 @@ IO_stat StackFilesSaveScriptOnly(TsObject *p_stack, TsStringRef p_path)
         StackFilesSetResult("error writing stack script file");
         return IO_ERROR;
     }
-    Tsstartupstackops->setfilename(p_stack, t_path.Get());
+    StackFilesSetFileName(p_stack, t_path.Get());
     return IO_NORMAL;
 }
 
@@ -666,9 +697,8 @@ IO_stat StackFilesWriteHeader(TsSystemFileHandle *p_file, uint32_t p_version)
 // backup ("~") and the backup is removed: whenever the save stops, even
 // killed, the file's name holds the whole old stack or the whole new one,
 // the backup's name a whole old stack or nothing, and no copy is made.
-IO_stat StackFilesSaveStackFile(TsObject *p_stack, TsStringRef p_path)
+IO_stat StackFilesSaveStackFile(TsStack *p_stack, TsStringRef p_path)
 {
-    const TsStartupStackOps *t_ops = Tsstartupstackops;
     TsAutoStringRef t_path;
     if (!StackFilesSavePath(p_stack, p_path, t_path.Out()))
     {
@@ -685,7 +715,8 @@ IO_stat StackFilesSaveStackFile(TsObject *p_stack, TsStringRef p_path)
     if (!TsStringFormat(t_backup.Out(), "%@~", t_path.Get()))
         return IO_ERROR;
     (void)TsS_unlink(t_backup.Get()); // a backup left by an earlier save, if any
-    // Neither a failed nor a good save leaves a backup behind.
+    // Neither a failed nor a good save leaves a backup behind; one that
+    // cannot be removed stays beside a save whose outcome stands.
     auto t_drop_backup = [&]() { (void)TsS_unlink(t_backup.Get()); };
 
     // Stack files take their own type and creator while they are created.
@@ -709,7 +740,7 @@ IO_stat StackFilesSaveStackFile(TsObject *p_stack, TsStringRef p_path)
     {
         if (Tsresult != nullptr)
             Tsresult->clear();
-        t_ok = t_ops->save != nullptr && t_ops->save(p_stack, t_file, 0) == IO_NORMAL;
+        t_ok = p_stack->save(t_file, 0, false) == IO_NORMAL;
         // The table the stack records were written with is done with.
         TsLogicalFontTableFinish();
         if (!t_ok && StackFilesResultIsEmpty())
@@ -741,7 +772,7 @@ IO_stat StackFilesSaveStackFile(TsObject *p_stack, TsStringRef p_path)
         if ((t_mask & (04 << t_shift)) != 0)
             t_mode = uint16_t(t_mode & ~(01 << t_shift));
     (void)TsS_chmod(t_path.Get(), t_mode); // the file is saved; its mode only follows the umask
-    t_ops->setfilename(p_stack, t_path.Get());
+    StackFilesSetFileName(p_stack, t_path.Get());
     t_drop_backup();
     return IO_NORMAL;
 }
@@ -750,11 +781,10 @@ IO_stat StackFilesSaveStackFile(TsObject *p_stack, TsStringRef p_path)
 
 IO_stat TsDispatch::savestack(TsObject *p_stack, TsStringRef p_path)
 {
-    if (p_stack == nullptr || TsModeCheckSaveStack(p_stack, p_path) != 0)
+    TsStack *t_stack = TsStackFromObject(p_stack);
+    if (t_stack == nullptr || TsModeCheckSaveStack(p_stack, p_path) != 0)
         return IO_ERROR;
-    if (Tsstartupstackops->setfilename == nullptr)
-        return IO_ERROR;
-    if (Tsstartupstackops->isscriptonly != nullptr && Tsstartupstackops->isscriptonly(p_stack))
-        return StackFilesSaveScriptOnly(p_stack, p_path);
-    return StackFilesSaveStackFile(p_stack, p_path);
+    if (t_stack->isscriptonly())
+        return StackFilesSaveScriptOnly(t_stack, p_path);
+    return StackFilesSaveStackFile(t_stack, p_path);
 }

@@ -84,7 +84,7 @@ void TsSelectionData::Relinquish()
     m_published->Release();
     m_published = nullptr;
     if (Tsscreen != nullptr)
-        (void)Tsscreen->setselection(nullptr);
+        (void)Tsscreen->setselection(nullptr); // the offer is forgotten either way; no script waits on it
 }
 
 // [SECTION] Drags

@@ -167,8 +167,10 @@ public:
     // Queues a script's message for [p_object] at engine time [p_time] with
     // the next message number, taking over [p_params].
     virtual void addmessage(TsObject *p_object, TsNameRef p_name, double p_time, TsParameter *p_params);
-    // addmessage with the number put into the result; false (nothing
-    // queued, [p_params] left to the caller) when the queue is full.
+    // A script's message queued as addmessage does, with the number put
+    // into the result; false (nothing queued, no number taken, [p_params]
+    // left to the caller) when the queue is full or cannot grow, or the
+    // number cannot be put into the result.
     bool addusermessage(TsObject *p_object, TsNameRef p_name, double p_time, TsParameter *p_params);
     // Drops the first queued message numbered [p_id]; nothing when none is.
     void cancelmessageid(uint32_t p_id);

@@ -105,13 +105,17 @@ void TsUIDC::addmove(TsObject *p_object, TsPoint *p_points, uint16_t p_count, do
         unlinkmove(t_old, false);
         delete t_old;
     }
+    // The move follows its object through a handle, which the object may
+    // have to make: without one (or an entry) there is no move.
     TsMovingList *t_entry = new (std::nothrow) TsMovingList;
-    if (t_entry == nullptr)
+    TsObjectHandle *t_handle = t_entry != nullptr ? p_object->gethandle() : nullptr;
+    if (t_handle == nullptr)
     {
+        delete t_entry;
         TsMemoryDeleteArray(p_points);
         return;
     }
-    t_entry->object = p_object->gethandle();
+    t_entry->object = t_handle;
     t_entry->points = p_points;
     t_entry->lastpoint = uint16_t(p_count - 1);
     t_entry->waiting = p_waiting;

@@ -5,14 +5,15 @@
 
 #include "startup/uidc.h"
 
+#include "objects/card.h"
 #include "objects/object.h"
 #include "objects/registries.h"
 #include "script/parameter.h"
 #include "script/variable.h"
 #include "script/transient.h"
+#include "startup/dispatch.h"
 #include "startup/interface_globals.h"
 #include "startup/notify.h"
-#include "startup/stack_ops.h"
 #include "startup/startup.h"
 #include "system/system.h"
 
@@ -50,6 +51,11 @@ static void TsUIDCFreeParams(TsParameter *p_params)
 
 bool TsUIDC::doaddmessage(TsObject *p_object, TsNameRef p_name, double p_time, uint32_t p_id, TsParameter *p_params)
 {
+    // The record knows its object through a handle, which the object may
+    // have to make (and memory may not allow).
+    TsObjectHandle *t_handle = p_object->gethandle();
+    if (t_handle == nullptr)
+        return false;
     // Once a record waits aside, later ones follow it, so that records of
     // equal times keep the order they were queued in.
     bool t_aside = m_nlate != 0;
@@ -73,8 +79,11 @@ bool TsUIDC::doaddmessage(TsObject *p_object, TsNameRef p_name, double p_time, u
     {
         if (m_nlate == m_late_size &&
             !TsMemoryResizeArray(m_late_size == 0 ? 64 : m_late_size * 2, m_late, m_late_size))
+        {
+            t_handle->Release();
             return false;
-        m_late[m_nlate++] = TsPendingMessage{p_object->gethandle(), TsValueRetain(p_name), p_params, p_time, p_id};
+        }
+        m_late[m_nlate++] = TsPendingMessage{t_handle, TsValueRetain(p_name), p_params, p_time, p_id};
         return true;
     }
     if (m_pending_first + m_npending == m_pending_size)
@@ -86,7 +95,10 @@ bool TsUIDC::doaddmessage(TsObject *p_object, TsNameRef p_name, double p_time, u
             m_pending_first = 0;
         }
         else if (!TsMemoryResizeArray(m_pending_size == 0 ? 4 : m_pending_size * 2, m_pending, m_pending_size))
+        {
+            t_handle->Release();
             return false;
+        }
     }
     TsPendingMessage *t_base = m_pending + m_pending_first;
     if (t_low < m_npending / 2 && m_pending_first > 0)
@@ -98,7 +110,7 @@ bool TsUIDC::doaddmessage(TsObject *p_object, TsNameRef p_name, double p_time, u
     }
     else
         memmove(t_base + t_low + 1, t_base + t_low, sizeof(TsPendingMessage) * (m_npending - t_low));
-    t_base[t_low] = TsPendingMessage{p_object->gethandle(), TsValueRetain(p_name), p_params, p_time, p_id};
+    t_base[t_low] = TsPendingMessage{t_handle, TsValueRetain(p_name), p_params, p_time, p_id};
     m_npending++;
     return true;
 }
@@ -180,13 +192,27 @@ void TsUIDC::addmessage(TsObject *p_object, TsNameRef p_name, double p_time, TsP
 
 bool TsUIDC::addusermessage(TsObject *p_object, TsNameRef p_name, double p_time, TsParameter *p_params)
 {
-    if (getpendingcount() >= kMaxUserMessages)
+    if (p_object == nullptr || getpendingcount() >= kMaxUserMessages)
         return false;
-    addmessage(p_object, p_name, p_time, p_params);
+    // The number is taken back when the message cannot be queued, or the
+    // script cannot be told it: either way nothing was sent for later.
+    uint32_t t_old_id = m_messageid;
+    if (++m_messageid == 0)
+        m_messageid = 1;
     char t_number[16];
     snprintf(t_number, sizeof(t_number), "%u", m_messageid);
-    if (Tsresult != nullptr)
-        Tsresult->sets(reinterpret_cast<const char_t *>(t_number), uindex_t(strlen(t_number)));
+    if (Tsresult != nullptr && !Tsresult->sets(reinterpret_cast<const char_t *>(t_number), uindex_t(strlen(t_number))))
+    {
+        m_messageid = t_old_id;
+        return false;
+    }
+    if (!doaddmessage(p_object, p_name, p_time, m_messageid, p_params))
+    {
+        m_messageid = t_old_id;
+        if (Tsresult != nullptr)
+            Tsresult->clear();
+        return false;
+    }
     return true;
 }
 
@@ -354,9 +380,7 @@ void TsUIDC::siguser()
         while (*t_counts[i] != 0)
         {
             (*t_counts[i])--;
-            TsObject *t_card = Tsdefaultstackptr != nullptr && Tsstartupstackops->getcurcard != nullptr
-                                   ? Tsstartupstackops->getcurcard(Tsdefaultstackptr)
-                                   : nullptr;
+            TsCard *t_card = TsDispatchCurrentCard(Tsdefaultstackptr);
             if (t_card == nullptr)
                 continue;
             TsAutoStringRef t_which;

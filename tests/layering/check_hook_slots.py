@@ -82,8 +82,6 @@ NOT_HOOKS = {
     ('startup/capsule.cpp', 'TsCapsule'): BY_VALUE + ': a capsule reader\'s sink',
     ('startup/internal.h', 'TsInternalVerb'): DISPATCH + ': internal verbs',
     ('startup/notify.cpp', 'TsNotification'): BY_VALUE + ': a notification',
-    ('startup/stack_ops.h', 'TsStartupStackOps'): 'the stack operations start-up calls, a table of its own floor '
-                                                  'so that tests can put stand-in stacks in their place',
     ('startup/uidc.h', '_TsRunloopAction'): BY_VALUE + ': a run-loop action',
     # network
     ('network/zotsecurity/zotsecurity.cpp', 'TsSecCipherNameVisit'): BY_VALUE + ': a cipher list walk',

@@ -2,11 +2,15 @@
 // rows (the defaults at the top of every inheritance chain), the lookup by
 // window id over the main stacks, panels and transient stacks, the open
 // menu, the font cache with its matching and metrics rules, the standard
-// cursors forgotten before the screen remakes them, and a paste that finds
-// no clipboard.
+// cursors forgotten before the screen remakes them, a paste that finds no
+// clipboard, and a drop whose destination cannot make its handle. The stacks are real stacks; their windows are numbers a
+// stand-in platform gives them.
 
 #include "support.h"
 
+#include "objects/card.h"
+#include "objects/hooks.h"
+#include "objects/input_events.h"
 #include "objects/object_value_types.h"
 #include "objects/stack.h"
 #include "objects/stack_list.h"
@@ -17,8 +21,9 @@
 #include "startup/dispatch.h"
 #include "startup/interface_globals.h"
 #include "startup/lifecycle.h"
-#include "startup/stack_ops.h"
 
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,28 +32,38 @@ using namespace startup_test;
 namespace
 {
 
-// [SECTION] Stand-in stacks
+// [SECTION] Stand-in windows
 
-// A stack with a window id of its own and a record of the cursor clears.
-class WindowStack : public TsObject
-{
-public:
-    uint32_t m_window = 0;
-    uint32_t m_cursor_clears = 0;
-};
+// The platform's side of stack windows, reduced to a number per window:
+// a stack realized while s_next_window is not 0 gets that number. Each
+// question for a window's number is counted.
+uint32_t s_next_window = 0;
+uint32_t s_window_questions = 0;
+std::map<const TsPlatformWindow *, uint32_t> s_window_ids;
+// Every window the stand-in made; a window is only an address here.
+std::vector<std::unique_ptr<char>> s_window_cells;
 
-std::vector<std::string> s_calls;
-
-const TsStartupStackOps kWindowOps = [] {
-    TsStartupStackOps t_ops = {};
-    t_ops.findstackwindowid = [](TsObject *p_stack, uint32_t p_window) -> TsObject * {
-        s_calls.push_back(TsStringIsEmpty(TsNameGetString(p_stack->getname())) ? "?" : "");
-        return static_cast<WindowStack *>(p_stack)->m_window == p_window ? p_stack : nullptr;
+const TsStackWindowHooks kWindowHooks = [] {
+    TsStackWindowHooks t_hooks = {};
+    t_hooks.realize = [](TsStack *, const TsRectangle &, TsPlatformWindow *&r_window) {
+        s_window_cells.emplace_back(new char);
+        r_window = reinterpret_cast<TsPlatformWindow *>(s_window_cells.back().get());
+        s_window_ids[r_window] = s_next_window;
+        return true;
     };
-    t_ops.clearcursor = [](TsObject *p_stack) { static_cast<WindowStack *>(p_stack)->m_cursor_clears++; };
-    t_ops.gettool = [](TsObject *, TsObject *) { return Tscurtool; };
-    return t_ops;
+    t_hooks.destroy = [](TsPlatformWindow *p_window) { s_window_ids.erase(p_window); };
+    t_hooks.getid = [](TsPlatformWindow *p_window) {
+        s_window_questions++;
+        return s_window_ids[p_window];
+    };
+    t_hooks.setopacity = [](TsPlatformWindow *, float) {};
+    t_hooks.setmodifiedmark = [](TsPlatformWindow *, bool) {};
+    t_hooks.setignoremouseevents = [](TsPlatformWindow *, bool) {};
+    return t_hooks;
 }();
+
+// The cursors the stacks showed, in order.
+std::vector<std::pair<TsObject *, uint32_t>> s_cursors_shown;
 
 std::string Text(TsStringRef p_string)
 {
@@ -67,36 +82,68 @@ protected:
     void SetUp() override
     {
         StartFoundation();
-        Tsstartupstackops = &kWindowOps;
         TsStartupProjectHook = []() -> uint32_t { return 0; };
         char t_arg0[] = "/opt/engine";
         char *t_argv[] = {t_arg0, nullptr};
         char *t_env[] = {nullptr};
         ASSERT_TRUE(X_init(1, t_argv, t_env));
         Tseerror->clear();
+        m_window_hooks = Tsstackwindowhooks;
+        Tsstackwindowhooks = kWindowHooks;
+        m_setcursor = Tsobjectinputhooks.setcursor;
+        Tsobjectinputhooks.setcursor = [](TsObject *p_stack, uint32_t p_cursor) {
+            s_cursors_shown.emplace_back(p_stack, p_cursor);
+        };
+        m_noui = Tsnoui;
+        Tsnoui = false;
+        s_cursors_shown.clear();
     }
     void TearDown() override
     {
         X_close();
+        Tsnoui = m_noui;
+        Tsobjectinputhooks.setcursor = m_setcursor;
+        Tsstackwindowhooks = m_window_hooks;
+        s_window_ids.clear();
+        s_window_cells.clear();
         TsStartupProjectHook = nullptr;
-        Tsstartupstackops = &kTsStartupStackOpsDefault;
         TsFontlistSetServices(nullptr);
         X_clear_globals();
     }
 
-    // A main stack (owned by the dispatcher) with the window id [p_window].
-    WindowStack *MainStack(const char *p_name, uint32_t p_window)
+    // A stack named [p_name] with one card and, unless [p_window] is 0, a
+    // window numbered [p_window]; not yet a main stack.
+    static TsStack *NewStack(const char *p_name, uint32_t p_window)
     {
-        WindowStack *t_stack = new WindowStack;
+        TsStack *t_stack = new TsStack;
         t_stack->setname_cstring(p_name);
+        TsCard *t_card = new TsCard;
+        t_card->setid(t_stack->newid());
+        t_stack->appendcard(t_card);
+        if (p_window != 0)
+        {
+            s_next_window = p_window;
+            EXPECT_TRUE(t_stack->realize());
+            s_next_window = 0;
+        }
+        return t_stack;
+    }
+
+    // A main stack (owned by the dispatcher) as NewStack makes it.
+    static TsStack *MainStack(const char *p_name, uint32_t p_window)
+    {
+        TsStack *t_stack = NewStack(p_name, p_window);
         t_stack->setparent(Tsdispatcher);
-        t_stack->m_window = p_window;
         Tsdispatcher->appendstack(t_stack);
         return t_stack;
     }
 
     // The dispatcher's property [p_which] as text; "<refused>" when no row
     // answers.
+    TsStackWindowHooks m_window_hooks = {};
+    void (*m_setcursor)(TsObject *, uint32_t) = nullptr;
+    bool m_noui = false;
+
     std::string Property(uint32_t p_which, bool p_effective)
     {
         TsExecContext t_ctxt;
@@ -201,31 +248,38 @@ TEST_F(DispatchServicesTest, TheChildStackWalkVisitsEachMainStacksSubstacksUntil
 
 TEST_F(DispatchServicesTest, WindowIdsAreLookedUpInTheMainStacksThenThePanelsThenTheTransientStacks)
 {
-    WindowStack *t_home = MainStack("home", 7);
-    WindowStack *t_second = MainStack("second", 9);
-    WindowStack t_panel;
-    t_panel.m_window = 9;
-    WindowStack t_tooltip;
-    t_tooltip.m_window = 11;
-    ASSERT_TRUE(Tsdispatcher->appendpanel(&t_panel));
-    ASSERT_TRUE(Tsdispatcher->add_transient_stack(&t_tooltip));
+    TsStack *t_home = MainStack("home", 7);
+    TsStack *t_second = MainStack("second", 9);
+    // A substack's window is its main stack's to answer for.
+    TsStack *t_palette = NewStack("palette", 13);
+    t_second->appendsubstack(t_palette);
+    TsStack *t_panel = NewStack("panel", 9);
+    TsStack *t_tooltip = NewStack("tooltip", 11);
+    ASSERT_TRUE(Tsdispatcher->appendpanel(t_panel));
+    ASSERT_TRUE(Tsdispatcher->add_transient_stack(t_tooltip));
 
-    s_calls.clear();
+    s_window_questions = 0;
     EXPECT_EQ(Tsdispatcher->findstackwindowid(0), nullptr);
-    EXPECT_TRUE(s_calls.empty()); // 0 is no window: nothing is asked
+    EXPECT_EQ(s_window_questions, 0u); // 0 is no window: nothing is asked
     EXPECT_EQ(Tsdispatcher->findstackwindowid(7), t_home);
     EXPECT_EQ(Tsdispatcher->findstackwindowid(9), t_second); // before the panel
-    EXPECT_EQ(Tsdispatcher->findstackwindowid(11), &t_tooltip);
-    s_calls.clear();
+    EXPECT_EQ(Tsdispatcher->findstackwindowid(13), t_palette);
+    EXPECT_EQ(Tsdispatcher->findstackwindowid(11), t_tooltip);
+    // A miss asks every window: two main stacks, the substack, the panel
+    // and the tooltip.
+    s_window_questions = 0;
     EXPECT_EQ(Tsdispatcher->findstackwindowid(12), nullptr);
-    EXPECT_EQ(s_calls.size(), 4u);
+    EXPECT_EQ(s_window_questions, 5u);
 
-    EXPECT_TRUE(Tsdispatcher->is_transient_stack(&t_tooltip));
-    EXPECT_FALSE(Tsdispatcher->is_transient_stack(&t_panel));
-    Tsdispatcher->removepanel(&t_panel);
-    Tsdispatcher->remove_transient_stack(&t_tooltip);
-    EXPECT_FALSE(Tsdispatcher->is_transient_stack(&t_tooltip));
+    EXPECT_TRUE(Tsdispatcher->is_transient_stack(t_tooltip));
+    EXPECT_FALSE(Tsdispatcher->is_transient_stack(t_panel));
+    Tsdispatcher->removepanel(t_panel);
+    Tsdispatcher->remove_transient_stack(t_tooltip);
+    EXPECT_FALSE(Tsdispatcher->is_transient_stack(t_tooltip));
     EXPECT_EQ(Tsdispatcher->findstackwindowid(11), nullptr);
+    EXPECT_EQ(Tsdispatcher->findstackwindowid(9), t_second);
+    t_panel->destroy();
+    t_tooltip->destroy();
 }
 
 TEST_F(DispatchServicesTest, ATransientStackIsNeitherNumberedNorListedAndLeavesTheRingWhenDestroyed)
@@ -408,8 +462,15 @@ TEST_F(DispatchServicesTest, AnOldFamilyNameFallsBackToItsSubstituteAndAnUnknown
 
 TEST_F(DispatchServicesTest, ClearingCursorsForgetsTheStandardOnesInTheEngineAndEveryMainStack)
 {
-    WindowStack *t_first = MainStack("first", 0);
-    WindowStack *t_second = MainStack("second", 0);
+    TsStack *t_first = MainStack("first", 0);
+    TsStack *t_second = MainStack("second", 0);
+    // Each stack shows the browse cursor once: the same cursor again shows
+    // nothing new.
+    for (TsStack *t_stack : {t_first, t_second, t_first, t_second})
+        t_stack->setcursor(kTsCursorBrowse, false);
+    using Shown = std::vector<std::pair<TsObject *, uint32_t>>;
+    EXPECT_EQ(s_cursors_shown, (Shown{{t_first, kTsCursorBrowse}, {t_second, kTsCursorBrowse}}));
+
     int t_standard = 0, t_own = 0;
     Tscursors[8] = reinterpret_cast<TsPlatformCursorRef>(&t_standard);
     Tscursor = Tscursors[8];
@@ -417,8 +478,11 @@ TEST_F(DispatchServicesTest, ClearingCursorsForgetsTheStandardOnesInTheEngineAnd
     Tsdispatcher->clearcursors();
     EXPECT_EQ(Tscursor, nullptr);
     EXPECT_EQ(Tsdefaultcursor, nullptr);
-    EXPECT_EQ(t_first->m_cursor_clears, 1u);
-    EXPECT_EQ(t_second->m_cursor_clears, 1u);
+    // Both stacks forgot the cursor they showed, so each shows it again.
+    s_cursors_shown.clear();
+    for (TsStack *t_stack : {t_first, t_second})
+        t_stack->setcursor(kTsCursorBrowse, false);
+    EXPECT_EQ(s_cursors_shown, (Shown{{t_first, kTsCursorBrowse}, {t_second, kTsCursorBrowse}}));
 
     // A cursor a script made stays.
     Tscursor = reinterpret_cast<TsPlatformCursorRef>(&t_own);
@@ -430,7 +494,7 @@ TEST_F(DispatchServicesTest, ClearingCursorsForgetsTheStandardOnesInTheEngineAnd
 
 TEST_F(DispatchServicesTest, APasteWithoutAClipboardAnswersFalseAndMakesNothing)
 {
-    WindowStack *t_stack = MainStack("main", 0);
+    TsStack *t_stack = MainStack("main", 0);
     TsObject *t_pasted = t_stack;
     Tsdefaultstackptr = nullptr;
     EXPECT_FALSE(Tsdispatcher->dopaste(t_pasted, true));
@@ -443,6 +507,36 @@ TEST_F(DispatchServicesTest, APasteWithoutAClipboardAnswersFalseAndMakesNothing)
     EXPECT_FALSE(Tsdispatcher->dopaste(t_pasted, true));
     EXPECT_EQ(t_pasted, nullptr);
     Tscurtool = T_BROWSE;
+}
+
+// [SECTION] Drops
+
+// An object that notes the messages it is sent.
+class Listener : public TsObject
+{
+public:
+    Exec_stat handle(Handler_type, TsNameRef p_name, TsParameter *, TsObject *) override
+    {
+        m_heard.push_back(Text(TsNameGetString(p_name)));
+        return ES_NORMAL;
+    }
+    std::vector<std::string> m_heard;
+};
+
+TEST_F(DispatchServicesTest, ADropIsHeardWhenTheDestinationCannotMakeItsHandle)
+{
+    // Memory runs out as the destination's handle is made, the first
+    // allocation of the drop: it hears "dragDrop" all the same.
+    Listener *t_dest = new Listener;
+    t_dest->setparent(Tsdispatcher);
+    Tsdragsource = nullptr;
+    Tsdragdest = t_dest;
+    ASSERT_TRUE(TsMemorySetFailingAllocation(1));
+    Tsdispatcher->dodrop(false);
+    ASSERT_TRUE(TsMemorySetFailingAllocation(0));
+    EXPECT_EQ(t_dest->m_heard, std::vector<std::string>{"dragDrop"});
+    Tsdragdest = nullptr;
+    delete t_dest;
 }
 
 } // namespace

@@ -70,6 +70,26 @@ protected:
     TsObject *m_object = nullptr;
 };
 
+// An object whose handle cannot be made (memory runs out as the move asks
+// for it, the first allocation of the move) does not move, and nothing is
+// left listed that would reach it.
+TEST_F(MovesTest, AMoveWhoseObjectCannotMakeItsHandleIsNoMove)
+{
+    TsPoint *t_points = nullptr;
+    ASSERT_TRUE(TsMemoryNewArray(2, t_points));
+    t_points[0] = TsPoint{100, 100};
+    t_points[1] = TsPoint{200, 100};
+    double t_duration = 1.0;
+    ASSERT_TRUE(TsMemorySetFailingAllocation(1));
+    m_screen->addmove(m_object, t_points, 2, t_duration, false);
+    ASSERT_TRUE(TsMemorySetFailingAllocation(0));
+    EXPECT_FALSE(m_screen->hasmoves());
+    EXPECT_EQ(TopLeft(), std::make_pair(0, 0));
+    // Memory back, the same move runs.
+    Move({{100, 100}, {200, 100}}, 1.0);
+    EXPECT_TRUE(m_screen->hasmoves());
+}
+
 TEST_F(MovesTest, APathWithNoDurationRunsAtTheMoveSpeedAndStartsCentredOnItsFirstPoint)
 {
     Tsmovespeed = 200;

@@ -4,6 +4,8 @@
 
 #include "support.h"
 
+#include "tests/support/allocation_sweep.h"
+
 #include "objects/object.h"
 #include "script/parameter.h"
 #include "script/variable.h"
@@ -247,6 +249,71 @@ TEST_F(PendingTest, NumbersStartAtOneAndCancelByNumberOrObject)
     // The timer of the object is still there; cancelling by object ends it.
     m_screen.cancelmessageobject(&t_a);
     EXPECT_EQ(m_screen.getpendingcount(), 0u);
+    delete Tsresult;
+    Tsresult = t_saved;
+}
+
+// Whether the result is the text [p_text], read without allocating.
+bool ResultIs(const std::string &p_text)
+{
+    TsValueRef t_value = Tsresult->getvalueref();
+    if (t_value == nullptr || TsValueGetTypeCode(t_value) != kTsValueTypeCodeString)
+        return false;
+    TsStringRef t_string = static_cast<TsStringRef>(t_value);
+    if (TsStringGetLength(t_string) != p_text.size())
+        return false;
+    for (uindex_t i = 0; i < p_text.size(); i++)
+        if (TsStringGetCharAtIndex(t_string, i) != unichar_t(p_text[i]))
+            return false;
+    return true;
+}
+
+// A script's message that cannot be queued, because the queue cannot grow
+// or its number cannot be put into the result, is refused: nothing is
+// queued, no number is used up and the caller keeps its arguments. Forty
+// messages make the queue grow several times, and the last ones, due
+// before all the others, wait aside.
+TEST_F(PendingTest, AMessageThatCannotBeQueuedIsRefusedAndTakesNoNumber)
+{
+    Recorder t_a("a");
+    TsVariable *t_saved = Tsresult;
+    ASSERT_TRUE(TsVariable::create(Tsresult));
+    TsNameRef t_tick = TsNAME("tick");
+    auto t_work = [&]() {
+            TsUIDC t_screen;
+            bool t_all_queued = true;
+            uint32_t t_numbers = 0;
+            for (int i = 0; i < 40; i++)
+            {
+                uindex_t t_before = t_screen.getpendingcount();
+                TsParameter *t_param = new TsParameter;
+                if (t_param == nullptr)
+                {
+                    t_all_queued = false; // the test's own allocation
+                    continue;
+                }
+                double t_time = i < 36 ? m_now + i : m_now - i;
+                if (!t_screen.addusermessage(&t_a, t_tick, t_time, t_param))
+                {
+                    delete t_param;
+                    EXPECT_EQ(t_screen.getpendingcount(), t_before) << i;
+                    t_all_queued = false;
+                    continue;
+                }
+                EXPECT_EQ(t_screen.getpendingcount(), t_before + 1) << i;
+                EXPECT_TRUE(ResultIs(std::to_string(++t_numbers))) << i;
+            }
+            // Whatever was queued is there, in order of time.
+            EXPECT_EQ(t_screen.getpendingcount(), t_numbers);
+            for (uindex_t i = 1; i < t_screen.getpendingcount(); i++)
+                EXPECT_LE(t_screen.getpending(i - 1).time, t_screen.getpending(i).time) << i;
+            return t_all_queued;
+    };
+    auto t_settle = [&]() { Tsresult->clear(); };
+    // A first run makes what lasts (the names a queue record keeps).
+    ASSERT_TRUE(t_work());
+    t_settle();
+    ts_test::SweepAllocationFailures("queueing script messages", true, t_work, t_settle);
     delete Tsresult;
     Tsresult = t_saved;
 }

@@ -16,7 +16,6 @@
 #include "startup/dispatch.h"
 #include "startup/engine_globals.h"
 #include "startup/lifecycle.h"
-#include "startup/stack_ops.h"
 #include "text/field.h"
 
 #include <csignal>

@@ -17,7 +17,6 @@
 #include "startup/dispatch.h"
 #include "startup/lifecycle.h"
 #include "startup/stack_files_list.h"
-#include "startup/stack_ops.h"
 
 #include <fstream>
 #include <string>
@@ -72,7 +71,7 @@ TEST(StackOps, AScriptOnlyStackFileBecomesAMainStackThatAnswersItsCard)
     TsAutoStringRef t_short(NewString("library"));
     EXPECT_EQ(Tsdispatcher->findstackname(t_short.Get()), t_stack);
 
-    TsObject *t_card = Tsstartupstackops->getcurcard(t_stack);
+    TsObject *t_card = TsDispatchCurrentCard(t_stack);
     ASSERT_NE(t_card, nullptr);
     EXPECT_EQ(t_card->message(TsNAME("ping")), ES_NORMAL);
     TsVariable *t_pinged = TsVariable::lookupglobal_cstring("gPinged");
@@ -194,7 +193,7 @@ TsStack *LoadAndSend(const std::string &p_path, const char *p_message)
     if (t_stack == nullptr)
         return nullptr;
     Tsdefaultstackptr = t_stack;
-    TsObject *t_card = Tsstartupstackops->getcurcard(t_stack);
+    TsObject *t_card = TsDispatchCurrentCard(t_stack);
     EXPECT_NE(t_card, nullptr);
     if (t_card != nullptr)
         EXPECT_EQ(t_card->message(TsNAME(p_message)), ES_NORMAL) << p_message;
@@ -254,7 +253,7 @@ TEST(StackOps, TextFontsAScriptSetsAreReadBackByTheNextRunInEachVersion)
         // Button C inherits its font from the stack and its style from the
         // card it is on.
         const char *kFonts = "Times,18,|bold|Courier,10,bold,italic|,24,Times,bold";
-        EXPECT_EQ(Tsstartupstackops->getcurcard(t_stack)->message(TsNAME("getFonts")), ES_NORMAL);
+        EXPECT_EQ(TsDispatchCurrentCard(t_stack)->message(TsNAME("getFonts")), ES_NORMAL);
         EXPECT_EQ(GlobalText("gFonts"), kFonts);
         Tsstackfileversion = t_version;
         ASSERT_EQ(Tsdispatcher->savestack(t_stack, t_file.Get()), IO_NORMAL);

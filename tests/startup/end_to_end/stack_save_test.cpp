@@ -12,9 +12,9 @@
 #include "startup/clear_globals.h"
 #include "startup/dispatch.h"
 #include "startup/lifecycle.h"
-#include "startup/stack_ops.h"
 #include "system/fault_points.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <dirent.h>
 #include <fstream>
@@ -74,25 +74,6 @@ std::string ResultText()
     return t_result;
 }
 
-// What the record writer sees of the target while it writes.
-std::string s_target;
-std::string s_old_bytes;
-bool s_target_whole = false;
-bool s_fail_write = false;
-const TsStartupStackOps *s_real_ops = nullptr;
-
-IO_stat ObservingSave(TsObject *p_stack, TsSystemFileHandle *p_stream, uint32_t p_part)
-{
-    s_target_whole = ReadBytes(s_target) == s_old_bytes;
-    if (s_fail_write)
-    {
-        // Part of a record, then a failure, as a full disk gives.
-        (void)TsS_write("\x03\x00\x01", 1, 3, p_stream);
-        return IO_ERROR;
-    }
-    return s_real_ops->save(p_stack, p_stream, p_part);
-}
-
 void StartEngine()
 {
     TsStartupProjectHook = []() -> uint32_t { return 0; };
@@ -109,65 +90,112 @@ void StopEngine()
     X_clear_globals();
 }
 
-TEST(StackSave, TheOldFileKeepsItsNameAndBytesUntilTheNewOneIsCompleteAndAFailedWriteLeavesIt)
+// Puts [p_bytes] at [p_path], replacing what is there.
+void WriteBytes(const std::string &p_path, const std::string &p_bytes)
 {
-    StartFoundation();
-    char t_template[] = "/tmp/stack_save_XXXXXX";
-    ASSERT_NE(mkdtemp(t_template), nullptr);
-    std::string t_folder = t_template;
-    s_target = t_folder + "/keep.stack";
+    std::ofstream t_out(p_path, std::ios::binary | std::ios::trunc);
+    t_out << p_bytes;
+}
 
-    StartEngine();
+// The names in [p_folder] a user sees (hidden files left out).
+std::set<std::string> VisibleEntries(const std::string &p_folder)
+{
+    std::set<std::string> t_names;
+    for (const std::string &t_name : FolderEntries(p_folder))
+        if (t_name[0] != '.')
+            t_names.insert(t_name);
+    return t_names;
+}
+
+// A stack "Keep" of one card under the dispatcher.
+TsStack *NewKeepStack()
+{
     TsStack *t_stack = new TsStack;
     t_stack->setparent(Tsdispatcher);
     t_stack->setname_cstring("Keep");
     TsCard *t_card = new TsCard;
     t_card->setid(t_stack->newid());
     t_stack->appendcard(t_card);
-    TsAutoStringRef t_path(NewString(s_target));
-    ASSERT_EQ(Tsdispatcher->savestack(t_stack, t_path.Get()), IO_NORMAL);
-    s_old_bytes = ReadBytes(s_target);
-    ASSERT_FALSE(s_old_bytes.empty());
-
-    s_real_ops = Tsstartupstackops;
-    TsStartupStackOps t_ops = *s_real_ops;
-    t_ops.save = ObservingSave;
-    Tsstartupstackops = &t_ops;
-
-    // A write that fails part-way.
-    s_fail_write = true;
-    s_target_whole = false;
-    TsAutoStringRef t_script(NewString("on changed\nend changed\n"));
-    t_stack->setscript(t_script.Get());
-    EXPECT_EQ(Tsdispatcher->savestack(t_stack, kTsEmptyString), IO_ERROR);
-    EXPECT_EQ(ResultText(), "Error writing stack (disk full?)");
-    EXPECT_TRUE(s_target_whole);
-    EXPECT_EQ(ReadBytes(s_target), s_old_bytes);
-    EXPECT_EQ(FolderEntries(t_folder), std::set<std::string>{"keep.stack"});
-
-    // A write that succeeds: the old file is whole while it runs, and
-    // replaced once it is done.
-    s_fail_write = false;
-    s_target_whole = false;
-    EXPECT_EQ(Tsdispatcher->savestack(t_stack, kTsEmptyString), IO_NORMAL);
-    EXPECT_TRUE(s_target_whole);
-    EXPECT_NE(ReadBytes(s_target), s_old_bytes);
-    EXPECT_EQ(ReadBytes(s_target).compare(0, 8, "ZOTH7000"), 0);
-    EXPECT_EQ(FolderEntries(t_folder), std::set<std::string>{"keep.stack"});
-
-    Tsstartupstackops = s_real_ops;
-    t_stack->destroy();
-    StopEngine();
-    unlink(s_target.c_str());
-    rmdir(t_folder.c_str());
+    return t_stack;
 }
 
-
-// Puts [p_bytes] at [p_path], replacing what is there.
-void WriteBytes(const std::string &p_path, const std::string &p_bytes)
+TEST(StackSave, TheOldFileKeepsItsNameAndBytesUntilTheNewOneIsCompleteAndAFailedWriteLeavesIt)
 {
-    std::ofstream t_out(p_path, std::ios::binary | std::ios::trunc);
-    t_out << p_bytes;
+    StartFoundation();
+    char t_template[] = "/tmp/stack_save_XXXXXX";
+    ASSERT_NE(mkdtemp(t_template), nullptr);
+    std::string t_folder = t_template;
+    std::string t_target = t_folder + "/keep.stack";
+
+    StartEngine();
+    TsStack *t_stack = NewKeepStack();
+    TsAutoStringRef t_path(NewString(t_target));
+    ASSERT_EQ(Tsdispatcher->savestack(t_stack, t_path.Get()), IO_NORMAL);
+    std::string t_old_bytes = ReadBytes(t_target);
+    ASSERT_FALSE(t_old_bytes.empty());
+
+    // The steps of output a whole save of the changed stack takes, counted
+    // on a copy; the middle one falls in the stack record.
+    TsAutoStringRef t_script(NewString("on changed\nend changed\n"));
+    t_stack->setscript(t_script.Get());
+    TsAutoStringRef t_count_path(NewString(t_folder + "/count.stack"));
+    ASSERT_TRUE(TsSystemSetFaultPoint(UINT64_MAX, kTsSystemFaultActionFail));
+    ASSERT_EQ(Tsdispatcher->savestack(t_stack, t_count_path.Get()), IO_NORMAL);
+    uint64_t t_steps = TsSystemGetFaultStepCount();
+    ASSERT_TRUE(TsSystemSetFaultPoint(0, kTsSystemFaultActionFail));
+    unlink((t_folder + "/count.stack").c_str());
+    ASSERT_GE(t_steps, 8u);
+    // Saved to keep.stack again, the stack's file name is keep.stack again.
+    ASSERT_EQ(Tsdispatcher->savestack(t_stack, t_path.Get()), IO_NORMAL);
+    std::string t_new_bytes = ReadBytes(t_target);
+    ASSERT_NE(t_new_bytes, t_old_bytes);
+    WriteBytes(t_target, t_old_bytes);
+
+    // Ended half-way through the record, as a kill ends it: the old file is
+    // whole under its name.
+    struct sigaction t_default = {}, t_saved = {};
+    t_default.sa_handler = SIG_DFL;
+    sigaction(SIGCHLD, &t_default, &t_saved);
+    pid_t t_child = fork();
+    ASSERT_GE(t_child, 0);
+    if (t_child == 0)
+    {
+        TsSystemSetFaultPoint(t_steps / 2, kTsSystemFaultActionExit);
+        (void)Tsdispatcher->savestack(t_stack, kTsEmptyString);
+        _exit(0);
+    }
+    int t_status = 0;
+    pid_t t_waited = waitpid(t_child, &t_status, 0);
+    sigaction(SIGCHLD, &t_saved, nullptr);
+    ASSERT_EQ(t_waited, t_child);
+    ASSERT_TRUE(WIFEXITED(t_status));
+    EXPECT_EQ(WEXITSTATUS(t_status), kTsSystemFaultExitStatus);
+    EXPECT_EQ(ReadBytes(t_target), t_old_bytes);
+    EXPECT_EQ(VisibleEntries(t_folder), std::set<std::string>{"keep.stack"});
+    for (const std::string &t_name : FolderEntries(t_folder))
+        if (t_name != "keep.stack")
+            unlink((t_folder + "/" + t_name).c_str());
+
+    // A write that fails half-way through the record, as a full disk makes
+    // it fail: the old file stays, and nothing else is left.
+    ASSERT_TRUE(TsSystemSetFaultPoint(t_steps / 2, kTsSystemFaultActionFail));
+    EXPECT_EQ(Tsdispatcher->savestack(t_stack, kTsEmptyString), IO_ERROR);
+    EXPECT_GE(TsSystemGetFaultStepCount(), t_steps / 2);
+    ASSERT_TRUE(TsSystemSetFaultPoint(0, kTsSystemFaultActionFail));
+    EXPECT_EQ(ResultText(), "Error writing stack (disk full?)");
+    EXPECT_EQ(ReadBytes(t_target), t_old_bytes);
+    EXPECT_EQ(FolderEntries(t_folder), std::set<std::string>{"keep.stack"});
+
+    // A write that succeeds replaces the old file once it is done.
+    EXPECT_EQ(Tsdispatcher->savestack(t_stack, kTsEmptyString), IO_NORMAL);
+    EXPECT_EQ(ReadBytes(t_target), t_new_bytes);
+    EXPECT_EQ(ReadBytes(t_target).compare(0, 8, "ZOTH7000"), 0);
+    EXPECT_EQ(FolderEntries(t_folder), std::set<std::string>{"keep.stack"});
+
+    t_stack->destroy();
+    StopEngine();
+    unlink(t_target.c_str());
+    rmdir(t_folder.c_str());
 }
 
 // A save failed or killed at each of its steps of output (each write,

@@ -1,11 +1,15 @@
-// The dispatcher's start-up and stack files, driven with stand-in stacks:
-// a project's main stack is read from its capsule and hears "startUp" on
+// The dispatcher's start-up and stack files over real stacks written for
+// each case by the engine's stack writer: a project's main stack is read
+// from its capsule (packed by tools/make_capsule.py) and hears "startUp" on
 // its card before it opens; damaged projects fail with their texts at every
 // cut; stack-file headers, script-only stacks, the stack search path and
 // saving with a backup.
 
 #include "../support.h"
 
+#include "objects/card.h"
+#include "objects/object_globals.h"
+#include "objects/stack.h"
 #include "objects/stack_file_io.h"
 #include "script/variable.h"
 #include "startup/capsule.h"
@@ -13,10 +17,12 @@
 #include "startup/dispatch.h"
 #include "startup/lifecycle.h"
 #include "startup/project.h"
-#include "startup/stack_ops.h"
 #include "startup/uidc.h"
+#include "system/fault_points.h"
 #include "system/system.h"
 
+#include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -24,37 +30,12 @@
 #include <string>
 #include <unistd.h>
 #include <vector>
+#include <zlib.h>
 
 using namespace startup_test;
 
 namespace
 {
-
-// [SECTION] Stand-in stacks
-
-// A stack whose record is a 16-bit length and a card script (no card when
-// empty); it remembers what start-up did to it.
-class FakeStack : public TsObject
-{
-public:
-    ~FakeStack() override
-    {
-        if (m_card != nullptr)
-            m_card->destroy();
-        TsValueRelease(m_filename);
-    }
-    TsObject *m_card = nullptr;
-    TsStringRef m_filename = nullptr;
-    bool m_opened = false;
-    bool m_extraopened = false;
-    bool m_scriptonly = false;
-    bool m_fail_save = false;
-};
-
-FakeStack *AsFake(TsObject *p_stack)
-{
-    return static_cast<FakeStack *>(p_stack);
-}
 
 std::string Text(TsStringRef p_string)
 {
@@ -77,64 +58,96 @@ TsStringRef NewString(const std::string &p_text)
     return t_string;
 }
 
-const TsStartupStackOps kFakeOps = {
-    /* create */ [](TsObject *p_parent, TsStringRef p_filename) -> TsObject * {
-        FakeStack *t_stack = new FakeStack;
-        t_stack->setparent(p_parent);
-        t_stack->m_filename = TsValueRetain(p_filename);
-        return t_stack;
-    },
-    /* load */ [](TsObject *p_stack, TsSystemFileHandle *p_stream, uint32_t, uint8_t) -> IO_stat {
-        uint16_t t_length = 0;
-        if (IO_read_uint2(t_length, p_stream) != IO_NORMAL)
-            return IO_ERROR;
-        std::string t_script(t_length, '\0');
-        if (t_length != 0 && TsS_readfixed(&t_script[0], t_length, p_stream) != IO_NORMAL)
-            return IO_ERROR;
-        if (t_length != 0)
-        {
-            TsObject *t_card = new TsObject;
-            t_card->setparent(p_stack);
-            TsAutoStringRef t_text(NewString(t_script));
-            t_card->setscript(t_text.Get());
-            AsFake(p_stack)->m_card = t_card;
-        }
-        return IO_NORMAL;
-    },
-    /* load_substacks */ nullptr,
-    /* checksharedgroups */ nullptr,
-    /* save */ [](TsObject *p_stack, TsSystemFileHandle *p_stream, uint32_t) -> IO_stat {
-        if (AsFake(p_stack)->m_fail_save)
-            return IO_ERROR;
-        return IO_write("\x03\x00\x00", 1, 3, p_stream);
-    },
-    /* resolveparentscripts */ nullptr,
-    /* getcurcard */ [](TsObject *p_stack) { return AsFake(p_stack)->m_card; },
-    /* extraopen */ [](TsObject *p_stack, bool) { AsFake(p_stack)->m_extraopened = true; },
-    /* open */ [](TsObject *p_stack) { AsFake(p_stack)->m_opened = true; },
-    /* setasscriptonly */ [](TsObject *p_stack, TsStringRef p_name, TsStringRef p_script) {
-        TsAutoNameRef t_name;
-        if (!TsNameCreate(p_name, t_name.Out()))
-            return false;
-        p_stack->setname(t_name.Get());
-        p_stack->setscript(p_script);
-        AsFake(p_stack)->m_scriptonly = true;
-        return true;
-    },
-    /* isscriptonly */ [](TsObject *p_stack) { return AsFake(p_stack)->m_scriptonly; },
-    /* setscript_from_commandline */ nullptr,
-    /* getfilename */ [](TsObject *p_stack) {
-        return AsFake(p_stack)->m_filename != nullptr ? AsFake(p_stack)->m_filename : kTsEmptyString;
-    },
-    /* setfilename */ [](TsObject *p_stack, TsStringRef p_path) {
-        TsValueRelease(AsFake(p_stack)->m_filename);
-        AsFake(p_stack)->m_filename = TsValueRetain(p_path);
-    },
-    /* findsubstackname */ nullptr,
-    /* findsubstackid */ nullptr,
-    /* getstackfile */ nullptr,
-    /* getsubstackobjname */ nullptr,
-    /* getsubstackobjid */ nullptr,
+std::string ReadBytes(const std::string &p_path)
+{
+    std::ifstream t_in(p_path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(t_in), std::istreambuf_iterator<char>());
+}
+
+// The file name of the stack [p_stack] ("<no stack>" for anything else).
+std::string FileName(TsObject *p_stack)
+{
+    TsStack *t_stack = TsStackFromObject(p_stack);
+    return t_stack == nullptr ? "<no stack>" : Text(t_stack->getfilename());
+}
+
+// [SECTION] Stack files written for the tests
+
+// What a written stack holds: its name, its script, the scripts of its
+// cards in order (none: no card at all) and the names of its substacks
+// (one card each).
+struct StackPlan
+{
+    const char *name;
+    const char *script;
+    std::vector<const char *> cards;
+    std::vector<const char *> substacks;
+};
+
+// The bytes of a stack file of [p_plan] in format [p_version], written by
+// the engine's stack writer (the engine must be running).
+std::string WriteStackFile(const StackPlan &p_plan, uint32_t p_version = 7000)
+{
+    TsStack *t_stack = new TsStack;
+    t_stack->setparent(Tsdispatcher);
+    t_stack->setname_cstring(p_plan.name);
+    TsAutoStringRef t_script(NewString(p_plan.script));
+    t_stack->setscript(t_script.Get());
+    for (const char *t_card_script : p_plan.cards)
+    {
+        TsCard *t_card = new TsCard;
+        t_card->setid(t_stack->newid());
+        TsAutoStringRef t_text(NewString(t_card_script));
+        t_card->setscript(t_text.Get());
+        t_stack->appendcard(t_card);
+    }
+    for (const char *t_name : p_plan.substacks)
+    {
+        TsStack *t_sub = new TsStack;
+        t_sub->setname_cstring(t_name);
+        TsCard *t_card = new TsCard;
+        t_card->setid(t_sub->newid());
+        t_sub->appendcard(t_card);
+        t_stack->appendsubstack(t_sub);
+    }
+    std::string t_path = "/tmp/startup_flow_stack_" + std::to_string(getpid()) + ".zot";
+    TsAutoStringRef t_target(NewString(t_path));
+    uint32_t t_old_version = Tsstackfileversion;
+    Tsstackfileversion = p_version;
+    EXPECT_EQ(Tsdispatcher->savestack(t_stack, t_target.Get()), IO_NORMAL);
+    Tsstackfileversion = t_old_version;
+    t_stack->destroy();
+    std::string t_bytes = ReadBytes(t_path);
+    unlink(t_path.c_str());
+    return t_bytes;
+}
+
+// A project capsule holding the stack file [p_stack], packed by the
+// capsule writer of tools/, which uses Python's zlib and hashlib only.
+std::vector<uint8_t> PackProject(const std::string &p_stack)
+{
+    std::string t_base = "/tmp/startup_flow_project_" + std::to_string(getpid());
+    std::ofstream(t_base + ".zot", std::ios::binary) << p_stack;
+    std::string t_command =
+        "python3 " TS_SOURCE_DIR "/tools/make_capsule.py " + t_base + ".zot " + t_base + ".capsule";
+    // The engine reaps children of its own; this one is waited for here.
+    void (*t_old)(int) = signal(SIGCHLD, SIG_DFL);
+    EXPECT_EQ(system(t_command.c_str()), 0);
+    signal(SIGCHLD, t_old);
+    std::string t_capsule = ReadBytes(t_base + ".capsule");
+    unlink((t_base + ".zot").c_str());
+    unlink((t_base + ".capsule").c_str());
+    return std::vector<uint8_t>(t_capsule.begin(), t_capsule.end());
+}
+
+// The project of most cases: a main stack whose card hears "startUp" and
+// which notes the messages in the global gHeard, with one substack.
+const StackPlan kProjectStack = {
+    "Flow",
+    "on openStack\n  global gHeard\n  put \"openStack \" after gHeard\nend openStack\n",
+    {"on startUp\n  global gStarted, gHeard\n  put \"yes\" into gStarted\n"
+     "  put \"startUp \" after gHeard\nend startUp\n"},
+    {"Flow Palette"},
 };
 
 // A value as text: a string, a name or a number; "" for none.
@@ -154,19 +167,12 @@ std::string GlobalValue(const char *p_name)
     return t_variable == nullptr ? "<none>" : ValueText(t_variable->getvalueref());
 }
 
-std::vector<uint8_t> ReadFixture(const char *p_name)
-{
-    std::ifstream t_in(std::string(TS_TEST_DATA_DIR) + "/capsule/" + p_name, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(t_in), std::istreambuf_iterator<char>());
-}
-
 class StartupFlowTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
         StartFoundation();
-        Tsstartupstackops = &kFakeOps;
         TsStartupProjectHook = []() -> uint32_t { return 0; };
         char t_arg0[] = "/opt/engine";
         char *t_argv[] = {t_arg0, nullptr};
@@ -177,8 +183,14 @@ protected:
     {
         X_close();
         TsStartupProjectHook = nullptr;
-        Tsstartupstackops = &kTsStartupStackOpsDefault;
         X_clear_globals();
+    }
+
+    // The capsule of kProjectStack, packed once.
+    static const std::vector<uint8_t> &Project()
+    {
+        static std::vector<uint8_t> s_project = PackProject(WriteStackFile(kProjectStack));
+        return s_project;
     }
 
     std::string Result() { return ValueText(Tsresult->getvalueref()); }
@@ -208,27 +220,63 @@ protected:
 
 TEST_F(StartupFlowTest, TheMainStackHearsStartUpOnItsCardAndThenOpens)
 {
-    ASSERT_EQ(Start(ReadFixture("flow_project.capsule")), IO_NORMAL) << Result();
-    TsObject *t_home = Tsdispatcher->gethome();
+    ASSERT_EQ(Start(Project()), IO_NORMAL) << Result();
+    TsStack *t_home = TsStackFromObject(Tsdispatcher->gethome());
     ASSERT_NE(t_home, nullptr);
+    EXPECT_EQ(Text(TsNameGetString(t_home->getname())), "Flow");
     EXPECT_EQ(Tsdefaultstackptr, t_home);
     EXPECT_EQ(Tsstaticdefaultstackptr, t_home);
     EXPECT_EQ(GlobalValue("gStarted"), "yes");
-    EXPECT_TRUE(AsFake(t_home)->m_extraopened);
-    EXPECT_TRUE(AsFake(t_home)->m_opened);
+    // Prepared for use (it has a substack) before "startUp", then opened.
+    EXPECT_NE(t_home->getextendedstate() & kTsStackExtendedExtraOpened, 0u);
+    EXPECT_EQ(GlobalValue("gHeard"), "startUp openStack ");
+    EXPECT_NE(t_home->getopencount(), 0u);
     // The main stack's file name is the engine's path.
-    EXPECT_EQ(Text(AsFake(t_home)->m_filename), Text(Tscmd));
+    EXPECT_EQ(FileName(t_home), Text(Tscmd));
+}
+
+TEST_F(StartupFlowTest, AStartUpHandlerThatQuitsKeepsTheStackFromOpening)
+{
+    const StackPlan t_quitting = {
+        "Quitter", kProjectStack.script,
+        {"on startUp\n  global gHeard\n  put \"startUp \" after gHeard\n  quit\nend startUp\n"}, {}};
+    ASSERT_EQ(Start(PackProject(WriteStackFile(t_quitting))), IO_NORMAL) << Result();
+    EXPECT_EQ(GlobalValue("gHeard"), "startUp ");
+    TsStack *t_home = TsStackFromObject(Tsdispatcher->gethome());
+    ASSERT_NE(t_home, nullptr);
+    EXPECT_EQ(t_home->getopencount(), 0u);
+}
+
+// "startUp" is sent even when memory runs out as the stack's handle is
+// made (the first allocation of the send), and nothing is left marked.
+TEST_F(StartupFlowTest, StartUpIsSentWhenTheStacksHandleCannotBeMade)
+{
+    TsStack *t_stack = new TsStack;
+    t_stack->setparent(Tsdispatcher);
+    TsCard *t_card = new TsCard;
+    t_card->setid(t_stack->newid());
+    TsAutoStringRef t_script(NewString("on startUp\n  global gStarted\n  put \"yes\" into gStarted\nend startUp\n"));
+    t_card->setscript(t_script.Get());
+    t_stack->appendcard(t_card);
+    Tsdefaultstackptr = t_stack;
+    ASSERT_TRUE(TsMemorySetFailingAllocation(1));
+    send_startup_message(false);
+    ASSERT_TRUE(TsMemorySetFailingAllocation(0));
+    EXPECT_EQ(GlobalValue("gStarted"), "yes");
+    EXPECT_EQ(t_stack->getstate(0x4000000), 0u);
+    Tsdefaultstackptr = nullptr;
+    t_stack->destroy();
 }
 
 TEST_F(StartupFlowTest, AStackWithoutACardFailsStartUp)
 {
-    EXPECT_EQ(Start(ReadFixture("flow_nocard.capsule")), IO_ERROR);
+    EXPECT_EQ(Start(PackProject(WriteStackFile({"Empty", "", {}, {}}))), IO_ERROR);
     EXPECT_EQ(Result(), "project main stack has no card");
 }
 
 TEST_F(StartupFlowTest, EveryCutOfTheProjectFailsWithAText)
 {
-    std::vector<uint8_t> t_capsule = ReadFixture("flow_project.capsule");
+    std::vector<uint8_t> t_capsule = Project();
     ASSERT_GT(t_capsule.size(), 16u);
     for (size_t n = 0; n < t_capsule.size(); n++)
     {
@@ -240,22 +288,61 @@ TEST_F(StartupFlowTest, EveryCutOfTheProjectFailsWithAText)
     }
 }
 
+// The bytes zlib inflates the raw deflate stream at the start of
+// [p_capsule] to, or "<damaged>" when the stream does not end properly.
+std::string Inflate(const std::vector<uint8_t> &p_capsule)
+{
+    z_stream t_stream = {};
+    if (inflateInit2(&t_stream, -15) != Z_OK)
+        return "<no zlib>";
+    std::vector<uint8_t> t_input = p_capsule;
+    t_stream.next_in = t_input.data();
+    t_stream.avail_in = uInt(t_input.size());
+    std::string t_output;
+    int t_status = Z_OK;
+    while (t_status == Z_OK)
+    {
+        char t_chunk[4096];
+        t_stream.next_out = reinterpret_cast<Bytef *>(t_chunk);
+        t_stream.avail_out = sizeof(t_chunk);
+        t_status = inflate(&t_stream, Z_NO_FLUSH);
+        t_output.append(t_chunk, sizeof(t_chunk) - t_stream.avail_out);
+    }
+    inflateEnd(&t_stream);
+    return t_status == Z_STREAM_END ? t_output : "<damaged>";
+}
+
 TEST_F(StartupFlowTest, FlippedBytesFailOrLeaveTheProjectIntact)
 {
-    std::vector<uint8_t> t_capsule = ReadFixture("flow_project.capsule");
+    std::vector<uint8_t> t_capsule = Project();
+    const std::string t_plain = Inflate(t_capsule);
+    ASSERT_NE(t_plain, "<damaged>");
+    uint32_t t_failed = 0;
     for (size_t i = 0; i < t_capsule.size(); i++)
         for (uint8_t t_mask : {0x01, 0x80, 0xff})
         {
             SCOPED_TRACE(std::to_string(i) + "/" + std::to_string(t_mask));
             std::vector<uint8_t> t_flipped = t_capsule;
             t_flipped[i] ^= t_mask;
-            // Only what follows the deflate stream (its padding and the four
-            // final bytes, never inflated) can change without the start failing.
+            // A flip may leave the inflated bytes as they were (a padding
+            // bit, the bytes after the stream, a back reference moved
+            // within a run of zeros); any other change fails the start,
+            // the digest seeing what the inflater does not.
             if (Start(t_flipped) == IO_NORMAL)
-                EXPECT_GE(i, t_capsule.size() - 8);
+            {
+                EXPECT_EQ(Inflate(t_flipped), t_plain);
+                TsObject *t_home = Tsdispatcher->gethome();
+                ASSERT_NE(t_home, nullptr);
+                EXPECT_EQ(Text(TsNameGetString(t_home->getname())), "Flow");
+            }
             else
+            {
                 EXPECT_NE(Result(), "");
+                t_failed++;
+            }
         }
+    // Most flips change the stack.
+    EXPECT_GT(t_failed, t_capsule.size() * 2);
 }
 
 TEST(StartupProject, ALocatorNeedsAnElfFile)
@@ -350,7 +437,12 @@ TEST(StartupProject, TheProjectSectionIsFoundByItsNameInSmallAndLargeTables)
 
 TEST_F(StartupFlowTest, HeadersGiveVersionsOrFallToTheTextForms)
 {
-    std::string t_record("\x01\x02\x00\x00\x03\x00\x00\x00", 8);
+    // What follows the header: the two bytes, the empty legacy string, the
+    // tag 3, the stack record and the end byte, as each format writes it.
+    const StackPlan t_plan = {"Versions", "", {""}, {}};
+    std::string t_record = WriteStackFile(t_plan).substr(8);
+    std::string t_record_2700 = WriteStackFile(t_plan, 2700).substr(8);
+    ASSERT_EQ(t_record.substr(0, 5), std::string("\x01\x02\x00\x00\x03", 5));
     const struct
     {
         std::string bytes;
@@ -358,7 +450,7 @@ TEST_F(StartupFlowTest, HeadersGiveVersionsOrFallToTheTextForms)
         const char *result;
     } t_cases[] = {
         {"ZOTH7000" + t_record, IO_NORMAL, ""},
-        {"ZOTH2700" + t_record, IO_NORMAL, ""},
+        {"ZOTH2700" + t_record_2700, IO_NORMAL, ""},
         {"ZOTH7A00" + t_record, IO_ERROR, "stack was produced by a newer version"},
         {"ZOTH7001" + t_record, IO_ERROR, "stack was produced by a newer version"},
         // Not a header: the file is tried as text, and text is no stack here.
@@ -368,7 +460,7 @@ TEST_F(StartupFlowTest, HeadersGiveVersionsOrFallToTheTextForms)
         {"ZOTH7000" + t_record.substr(0, 4) + "\x04", IO_ERROR, "stack is corrupted, check for ~ backup file"},
     };
     // A main stack exists, so text that is no script-only stack is refused.
-    ASSERT_EQ(Start(ReadFixture("flow_project.capsule")), IO_NORMAL);
+    ASSERT_EQ(Start(Project()), IO_NORMAL);
     for (const auto &t_case : t_cases)
     {
         SCOPED_TRACE(t_case.bytes);
@@ -402,9 +494,8 @@ TEST_F(StartupFlowTest, LegacyHeadersNeedTheirLineFeed)
 
 TEST_F(StartupFlowTest, StackFilesCutAtEveryLengthFailCleanly)
 {
-    const char t_bytes[] = "ZOTH7000\x01\x02\x00\x00\x03\x00\x05hello\x00";
-    std::string t_file(t_bytes, sizeof(t_bytes) - 1);
-    ASSERT_EQ(Start(ReadFixture("flow_project.capsule")), IO_NORMAL);
+    std::string t_file = WriteStackFile({"Cut", "on hello\nend hello\n", {"on mouseUp\nend mouseUp\n"}, {"Cut Sub"}});
+    ASSERT_EQ(Start(Project()), IO_NORMAL);
     for (size_t n = 8; n < t_file.size(); n++)
     {
         SCOPED_TRACE(n);
@@ -435,7 +526,8 @@ TEST_F(StartupFlowTest, ScriptOnlyStacksKeepTheTextAfterTheirHeaderLine)
         ASSERT_EQ(ReadFile(t_case.text, t_stack, ("/tmp/" + std::string(t_case.name) + ".ts").c_str()), IO_NORMAL)
             << Result();
         ASSERT_NE(t_stack, nullptr);
-        EXPECT_TRUE(AsFake(t_stack)->m_scriptonly);
+        ASSERT_NE(TsStackFromObject(t_stack), nullptr);
+        EXPECT_TRUE(TsStackFromObject(t_stack)->isscriptonly());
         EXPECT_EQ(Text(TsNameGetString(t_stack->getname())), t_case.name);
         EXPECT_EQ(Text(t_stack->getscript()), t_case.script);
         EXPECT_TRUE(Tsdispatcher->ismainstack(t_stack));
@@ -486,7 +578,7 @@ protected:
         TsObject *t_stack = nullptr;
         if (Tsdispatcher->loadfile(t_name.Get(), t_stack) != IO_NORMAL || t_stack == nullptr)
             return "";
-        return Text(AsFake(t_stack)->m_filename);
+        return FileName(t_stack);
     }
 
     std::string m_root;
@@ -517,14 +609,14 @@ TEST_F(StackSearchTest, TheReferringStacksFolderComesFirst)
     TsAutoStringRef t_name(NewString("lib.ts"));
     TsObject *t_stack = nullptr;
     ASSERT_EQ(Tsdispatcher->loadfile(t_name.Get(), t_stack, t_referrer), IO_NORMAL);
-    EXPECT_EQ(Text(AsFake(t_stack)->m_filename), m_root + "/other/lib.ts");
+    EXPECT_EQ(FileName(t_stack), m_root + "/other/lib.ts");
 }
 
 // [SECTION] Saving
 
 TEST_F(StackSearchTest, SavingKeepsTheOldFileWhenTheNewOneFails)
 {
-    ASSERT_EQ(Start(ReadFixture("flow_project.capsule")), IO_NORMAL);
+    ASSERT_EQ(Start(Project()), IO_NORMAL);
     TsObject *t_home = Tsdispatcher->gethome();
     t_home->setname_cstring("Home");
     EXPECT_EQ(Tsdispatcher->savestack(t_home, nullptr), IO_ERROR);
@@ -532,29 +624,32 @@ TEST_F(StackSearchTest, SavingKeepsTheOldFileWhenTheNewOneFails)
 
     TsObject *t_stack = nullptr;
     std::string t_path = m_root + "/other/saved.zot";
-    ASSERT_EQ(ReadFile(std::string("ZOTH7000\x01\x02\x00\x00\x03\x00\x00\x00", 16), t_stack, t_path.c_str()),
-              IO_NORMAL);
+    ASSERT_EQ(ReadFile(WriteStackFile({"Saved", "", {""}, {}}), t_stack, t_path.c_str()), IO_NORMAL);
     ASSERT_NE(t_stack, t_home);
     std::ofstream(t_path) << "old contents";
-    AsFake(t_stack)->m_fail_save = true;
+    // The sixth step of output writes into the stack record (the header,
+    // the two bytes and the legacy string take the first four), and fails
+    // as a full disk does.
     TsAutoStringRef t_empty(NewString(""));
+    ASSERT_TRUE(TsSystemSetFaultPoint(6, kTsSystemFaultActionFail));
     EXPECT_EQ(Tsdispatcher->savestack(t_stack, t_empty.Get()), IO_ERROR);
+    ASSERT_TRUE(TsSystemSetFaultPoint(0, kTsSystemFaultActionFail));
     EXPECT_EQ(Result(), "Error writing stack (disk full?)");
-    std::ifstream t_in(t_path);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(t_in), std::istreambuf_iterator<char>()), "old contents");
+    EXPECT_EQ(ReadBytes(t_path), "old contents");
     EXPECT_NE(access((t_path + "~").c_str(), F_OK), 0);
 
-    AsFake(t_stack)->m_fail_save = false;
     ASSERT_EQ(Tsdispatcher->savestack(t_stack, t_empty.Get()), IO_NORMAL) << Result();
-    std::ifstream t_saved(t_path, std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(t_saved), std::istreambuf_iterator<char>()),
-              std::string("ZOTH7000\x01\x02\x00\x00\x03\x00\x00\x00", 16));
+    // A file saved in format 7000 begins with "ZOTH7000", 1, 2, 0, 0 and the
+    // tag 3, and ends with the end byte 0.
+    std::string t_saved = ReadBytes(t_path);
+    EXPECT_EQ(t_saved.substr(0, 13), std::string("ZOTH7000\x01\x02\x00\x00\x03", 13));
+    EXPECT_EQ(t_saved.back(), '\0');
     EXPECT_NE(access((t_path + "~").c_str(), F_OK), 0);
 }
 
 TEST_F(StackSearchTest, AScriptOnlyStackIsSavedAsItsMarkedText)
 {
-    ASSERT_EQ(Start(ReadFixture("flow_project.capsule")), IO_NORMAL);
+    ASSERT_EQ(Start(Project()), IO_NORMAL);
     Tsdispatcher->gethome()->setname_cstring("Home");
     TsObject *t_stack = nullptr;
     std::string t_path = m_root + "/other/tools.ts";
@@ -564,7 +659,7 @@ TEST_F(StackSearchTest, AScriptOnlyStackIsSavedAsItsMarkedText)
     std::ifstream t_in(m_root + "/other/copy.ts", std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(t_in), std::istreambuf_iterator<char>()),
               "\xEF\xBB\xBFscript \"Tools\"\non a\nend a\n");
-    EXPECT_EQ(Text(AsFake(t_stack)->m_filename), m_root + "/other/copy.ts");
+    EXPECT_EQ(FileName(t_stack), m_root + "/other/copy.ts");
 }
 
 } // namespace
