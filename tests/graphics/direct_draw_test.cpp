@@ -28,18 +28,20 @@ struct Point
     double x, y;
 };
 
-// A canvas's starting pixels: random, opaque in an opaque bitmap, any valid
-// premultiplied value in one with alpha.
+// A canvas's starting pixels: random, any valid premultiplied value in a
+// bitmap with alpha; in an opaque one any colour, its unused top byte random
+// too (Cairo carries it through a blend as a channel).
 std::vector<uint32_t> Background(std::mt19937 &r_random, bool p_has_alpha)
 {
     std::vector<uint32_t> t_pixels(size_t(kWidth) * kHeight);
     for (uint32_t &t_pixel : t_pixels)
     {
         uint32_t t_rgb = r_random() & 0xFFFFFF;
-        uint32_t t_alpha = p_has_alpha ? r_random() % 256 : 255;
-        if (p_has_alpha && t_alpha % 3 == 0)
-            t_alpha = 255;
-        t_pixel = TsGPixelPremultiply((t_alpha << 24) | t_rgb);
+        uint32_t t_alpha = r_random() % 256;
+        if (!p_has_alpha)
+            t_pixel = (t_alpha % 3 == 0 ? 0xFF000000u : t_alpha << 24) | t_rgb;
+        else
+            t_pixel = TsGPixelPremultiply(((t_alpha % 3 == 0 ? 255 : t_alpha) << 24) | t_rgb);
     }
     return t_pixels;
 }
