@@ -10,9 +10,10 @@ from the start of the engine process to the first line its card's
 zcat inflates the same deflate stream (wrapped as gzip) to /dev/null, from
 its process start to its end. Prints the medians and least of RUNS runs
 (default 9) and the ratio to the aim of 1.5 x zcat + 10 ms, and the least
-CPU time (user and system) of each whole process, the engine's shut-down
-included: on a loaded machine the least CPU time moves far less than any
-wall time.
+CPU time (user and system) and the least page faults of each whole
+process, the engine's shut-down included: on a loaded machine the least
+CPU time moves far less than any wall time, and the page faults not at all
+(zcat's count includes the shell script that runs gzip).
 """
 import os
 import resource
@@ -53,13 +54,14 @@ def main():
         out.write(b'\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03' + raw +
                   struct.pack('<II', zlib.crc32(plain) & 0xffffffff, len(plain) & 0xffffffff))
 
-    def children_cpu():
+    def children_usage():
         usage = resource.getrusage(resource.RUSAGE_CHILDREN)
-        return usage.ru_utime + usage.ru_stime
+        return usage.ru_utime + usage.ru_stime, usage.ru_minflt
 
-    # Each run answers (wall time, CPU time of the whole process).
+    # Each run answers (wall time, CPU time of the whole process, its page
+    # faults).
     def engine_run():
-        cpu = children_cpu()
+        cpu, faults = children_usage()
         start = time.perf_counter()
         proc = subprocess.Popen([engine, '-ui'], stdout=subprocess.PIPE, stderr=subprocess.PIPE)
         line = proc.stdout.readline()
@@ -67,13 +69,15 @@ def main():
         proc.communicate(timeout=60)
         if line != b'started\n':
             raise SystemExit('engine did not start: %r %r' % (line, proc.returncode))
-        return elapsed, children_cpu() - cpu
+        cpu_after, faults_after = children_usage()
+        return elapsed, cpu_after - cpu, faults_after - faults
 
     def zcat_run():
-        cpu = children_cpu()
+        cpu, faults = children_usage()
         start = time.perf_counter()
         subprocess.run(['zcat', gz], stdout=subprocess.DEVNULL, check=True, timeout=60)
-        return time.perf_counter() - start, children_cpu() - cpu
+        cpu_after, faults_after = children_usage()
+        return time.perf_counter() - start, cpu_after - cpu, faults_after - faults
 
     engine_run(), zcat_run()  # warm the page cache
     engine_runs, zcat_runs = [], []
@@ -94,6 +98,8 @@ def main():
           % (aim * 1000, e / aim, min(engine_times) / (1.5 * min(zcat_times) + 0.010)))
     print('least CPU time of the whole process: engine %.1f ms, zcat %.1f ms'
           % (min(engine_cpu) * 1000, min(zcat_cpu) * 1000))
+    print('least page faults of the whole process: engine %d, zcat %d'
+          % (min(r[2] for r in engine_runs), min(r[2] for r in zcat_runs)))
     print('load average while measuring: %.1f' % os.getloadavg()[0])
     subprocess.run(['rm', '-rf', work])
 

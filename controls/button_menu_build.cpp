@@ -295,6 +295,8 @@ private:
         t_level.buttons = nullptr;
         t_stack->setbuiltmenu(true);
         m_owner->applymenulook(t_stack, false);
+        // Unlisted (short of memory), the menu works the same: the panel list
+        // only turns a window's points to the screen for the colour dropper.
         if (Tsdispatcher != nullptr)
             (void)Tsdispatcher->appendpanel(t_stack);
         TsButton *t_parent = t_level.parent;
@@ -388,7 +390,7 @@ bool TsButton::buildmenu()
         }
         applymenulook(t_stack, true);
         if (Tsdispatcher != nullptr)
-            (void)Tsdispatcher->appendpanel(t_stack);
+            (void)Tsdispatcher->appendpanel(t_stack); // unlisted, it works the same, as above
         if (t_scrollbar)
             m_state |= kTsButtonStateListScrollbar;
         else

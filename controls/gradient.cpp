@@ -607,6 +607,7 @@ bool TsGradientFillSetProperties(TsExecContext &ctxt, TsGradientFill *&x_slot, c
         {
             TsExecValue t_value = {};
             TsExecTypeSetValueRef(t_value, TsValueRetain(t_element));
+            // A value that does not convert leaves its key as it was; the other keys still apply.
             (void)TsGradientFillStoreOne(ctxt, *t_record, kTsGradientFillProperties[i].property, t_value, x_dirty);
             ctxt.IgnoreLastError();
         }

@@ -69,6 +69,7 @@ bool HasUrlScheme(TsStringRef p_name)
 
 void SetResult(const char *p_text)
 {
+    // A result short of memory stays empty: the failure it names still happened.
     if (Tsresult != nullptr)
         (void)Tsresult->sets(reinterpret_cast<const char_t *>(p_text), uindex_t(strlen(p_text)));
 }
@@ -405,7 +406,7 @@ void TsPlayer::freetmp()
     if (!m_tempfile)
         return;
     if (m_filename != nullptr)
-        (void)TsS_unlink(m_filename);
+        (void)TsS_unlink(m_filename); // a temporary file already gone is what is wanted
     TsValueRelease(m_filename);
     m_filename = TsValueRetain(kTsEmptyString);
     m_tempfile = false;
@@ -704,7 +705,7 @@ void TsPlayer::shift_play()
 bool TsPlayer::gettracks(TsStringRef &r_tracks)
 {
     if (!isprepared() || m_platform_player == nullptr)
-        return false;
+        return true;
     uint32_t t_count = 0;
     TsPlatformCountPlayerTracks(m_platform_player, t_count);
     TsStringRef t_list = nullptr;

@@ -161,7 +161,10 @@ public:
     // caller must not touch it afterwards. True when it was prepared.
     bool playstop();
     void shift_play();
-    bool gettracks(TsStringRef &r_tracks);
+    // Replaces [r_tracks] with the track list (id, media type, offset and
+    // duration a line); an unprepared player leaves it as it was. False
+    // only when memory runs out.
+    [[nodiscard]] bool gettracks(TsStringRef &r_tracks);
     uint16_t gettrackcount();
     void getenabledtracks(uindex_t &r_count, uint32_t *&r_ids);
     bool setenabledtracks(TsStringRef p_text);

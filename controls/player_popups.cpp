@@ -126,15 +126,20 @@ TsPlayerPopup::TsPlayerPopup(const char *p_name, int32_t p_initial_grab)
 {
     setname_cstring(p_name);
     allowmessages(false);
+    // Short of memory for its card the pop-up is not whole: the getters
+    // below delete it.
     TsCard *t_card = Tstemplatecard != nullptr ? new TsCard(*Tstemplatecard) : new TsCard;
-    t_card->setid(newid());
-    t_card->allowmessages(false);
-    appendcard(t_card);
+    if (t_card != nullptr)
+    {
+        t_card->setid(newid());
+        t_card->allowmessages(false);
+        appendcard(t_card);
+    }
     setsizelimits(1, 1, 65535, 65535);
     if (Tsdispatcher != nullptr)
     {
         setparent(Tsdispatcher);
-        (void)Tsdispatcher->add_transient_stack(this);
+        (void)Tsdispatcher->add_transient_stack(this); // short of memory, listed when it opens
     }
 }
 
@@ -163,6 +168,10 @@ void TsPlayerPopup::destroywhenidle()
 void TsPlayerPopup::openpopup(TsPlayer *p_player)
 {
     if (p_player == nullptr || getopencount() != 0)
+        return;
+    // Unlisted as transient, the pop-up would open as one more window among
+    // the stacks: short of memory for it, the pop-up does not open.
+    if (Tsdispatcher != nullptr && !Tsdispatcher->is_transient_stack(this) && !Tsdispatcher->add_transient_stack(this))
         return;
     TsStack *t_stack = TsStackFromObject(p_player->getstack());
     if (t_stack == nullptr)
@@ -399,7 +408,7 @@ void TsPlayerVolumePopup::apply(int32_t, int32_t p_y)
     if (m_player == nullptr)
         return;
     int32_t v = loudnessat(p_y);
-    (void)m_player->getloudness();
+    (void)m_player->getloudness(); // refreshes the player's loudness from the platform first
     m_player->updateloudness(uint16_t(v));
     m_player->setloudness();
     changed();
@@ -565,17 +574,32 @@ void TsPlayerRatePopup::drawcontent(TsGContextRef g, const TsRectangle &p_rect)
 
 // [SECTION] Making and forgetting
 
+namespace
+{
+// [p_popup] when it was made whole, else null with what was made deleted.
+template <typename Popup>
+Popup *TsPlayerPopupIfWhole(Popup *p_popup)
+{
+    if (p_popup != nullptr && p_popup->getcards() == nullptr)
+    {
+        delete p_popup;
+        return nullptr;
+    }
+    return p_popup;
+}
+} // namespace
+
 TsPlayerVolumePopup *TsPlayerGetVolumePopup()
 {
     if (s_volume_popup == nullptr)
-        s_volume_popup = new TsPlayerVolumePopup();
+        s_volume_popup = TsPlayerPopupIfWhole(new TsPlayerVolumePopup());
     return s_volume_popup;
 }
 
 TsPlayerRatePopup *TsPlayerGetRatePopup()
 {
     if (s_rate_popup == nullptr)
-        s_rate_popup = new TsPlayerRatePopup();
+        s_rate_popup = TsPlayerPopupIfWhole(new TsPlayerRatePopup());
     return s_rate_popup;
 }
 

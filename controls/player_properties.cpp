@@ -409,10 +409,12 @@ void TsPlayer::SetZoom(TsExecContext &, double p_zoom)
         TsPlatformSetPlayerProperty(m_platform_player, kTsPlatformPlayerPropertyQTVRZoom, 6, &p_zoom);
 }
 
-void TsPlayer::GetTracks(TsExecContext &, TsStringRef &r_tracks)
+void TsPlayer::GetTracks(TsExecContext &ctxt, TsStringRef &r_tracks)
 {
     TsStringRef t_tracks = TsValueRetain(kTsEmptyString);
-    (void)gettracks(t_tracks);
+    // A list short of memory is an error, not a player without tracks.
+    if (!gettracks(t_tracks))
+        ctxt.SetExecStat(ES_ERROR);
     r_tracks = t_tracks;
 }
 

@@ -374,6 +374,7 @@ void TsNativeTheme::getwidgetrect(const TsWidgetInfo &p_info, TsWidgetMetric p_m
         uint32_t t_state;
         uint16_t t_value, t_adornment;
         TsThemeRect t_rect;
+        // Only the button's rectangle is wanted here, not its kind.
         (void)TsNativeButtonPartAndState(p_info, R, t_state, t_value, t_adornment, t_rect);
         TsRectangle t_out = R;
         int32_t t_height = t_rect.bottom - 1 - t_rect.top;

@@ -480,6 +480,7 @@ static char *TsExternalV0RemoveRunloopAction(const char *p_handle, const char *,
 
 static char *TsExternalV0RunloopWait(const char *, const char *, const char *, int *r_status)
 {
+    // An interrupted wait is still a turn of the loop, all the external asked for.
     if (Tsscreen != nullptr)
         (void)Tsscreen->wait(60.0, true, true);
     TsExternalV0Succeed(r_status);

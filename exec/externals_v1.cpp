@@ -493,6 +493,7 @@ static TsExternalError TsExternalContextExecute(const char *p_statements, uint32
 
 static TsExternalError TsExternalWaitRun(void *, uint32_t p_options)
 {
+    // An interrupted wait is still a turn of the loop, all the external asked for.
     if (Tsscreen != nullptr)
         (void)Tsscreen->wait(60.0, (p_options & 0x01) != 0, true);
     return kTsExternalErrorNone;

@@ -6,13 +6,13 @@
 #include "exec/exec_files.h"
 
 #include "foundation/foundation-array.h"
+#include "foundation/foundation-growable.h"
 #include "objects/registries.h"
 #include "script/error_codes.h"
 #include "system/system.h"
 
 #include <cctype>
 #include <cstring>
-#include <string>
 
 // [SECTION] Lists
 
@@ -197,21 +197,24 @@ bool TsFilesEncodeUrl(TsStringRef p_url, TsStringRef &r_encoded)
     uindex_t t_count = 0;
     if (!TsStringConvertToBytes(p_url, kTsStringEncodingNative, false, t_native, t_count))
         return false;
-    std::string t_text;
-    for (uindex_t i = 0; i < t_count; i++)
+    // The encoded text, three bytes at most for each byte, as far as a
+    // string holds it.
+    TsGrowableArray<char> t_text(UINT32_MAX);
+    bool t_made = true;
+    for (uindex_t i = 0; i < t_count && t_made; i++)
     {
         uint8_t t_char = t_native[i];
         if (t_char < 0x80 && (isalnum(t_char) || (t_char != 0 && strchr(s_kept, t_char) != nullptr)))
-            t_text += char(t_char);
+            t_made = t_text.Push(char(t_char));
         else
         {
             char t_escape[4];
             snprintf(t_escape, sizeof(t_escape), "%%%02X", t_char);
-            t_text += t_escape;
+            t_made = t_text.Append(t_escape, 3);
         }
     }
     TsMemoryDeallocate(t_native);
-    return TsStringCreateWithCString(t_text.c_str(), r_encoded);
+    return t_made && TsStringCreateWithNativeChars(reinterpret_cast<const char_t *>(t_text.Data()), uindex_t(t_text.Count()), r_encoded);
 }
 
 void TsFilesExecLaunchUrl(TsExecContext &ctxt, TsStringRef p_url)

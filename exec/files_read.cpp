@@ -18,7 +18,6 @@
 #include <cstdio>
 #include <cstring>
 #include <poll.h>
-#include <string>
 
 // IO_stat's fourth status: the time-out ran out.
 static const IO_stat kTsFilesStatusTimedOut = IO_stat(4);
@@ -134,15 +133,54 @@ static void TsFilesReadComplete(TsExecContext &ctxt, TsValueRef p_data, IO_stat 
         return;
     if (p_text && TsValueGetTypeCode(p_data) == kTsValueTypeCodeString)
     {
+        // Text whose line ends cannot be converted (memory ran out) is a
+        // failed read, not an empty one.
         TsStringRef t_converted = nullptr;
         if (TsStringConvertLineEndingsToWendrake(static_cast<TsStringRef>(p_data), t_converted))
             r_value = t_converted;
+        else
+            ctxt.SetTheResultToStaticCString("error reading file");
         return;
     }
     r_value = TsValueRetain(p_data);
 }
 
 // [SECTION] Code units
+
+namespace
+{
+// The UTF-16 units a text read gathers, as far as a string holds them. A
+// unit that cannot be added (memory ran out, or a string could not hold
+// it) marks the buffer failed, and the read that gathers it then fails
+// whole: it gives no data and "error reading file".
+struct TsFilesUnits
+{
+    TsGrowableArray<unichar_t> units{UINT32_MAX};
+    bool failed = false;
+
+    void Add(unichar_t p_unit)
+    {
+        if (!failed && !units.Push(p_unit))
+            failed = true;
+    }
+    // Room for [p_count] (at least 1) more units to fill, or null with the
+    // buffer failed.
+    unichar_t *Extend(size_t p_count)
+    {
+        unichar_t *t_room = failed ? nullptr : units.Extend(p_count);
+        if (t_room == nullptr)
+            failed = true;
+        return t_room;
+    }
+    size_t Count() const { return units.Count(); }
+    // Whether the units end with the [p_count] units of [p_tail].
+    bool EndsWith(const unichar_t *p_tail, size_t p_count) const
+    {
+        return p_count != 0 && units.Count() >= p_count &&
+               memcmp(units.Data() + units.Count() - p_count, p_tail, p_count * sizeof(unichar_t)) == 0;
+    }
+};
+} // namespace
 
 static unichar_t TsFilesNativeToUnicode(uint8_t p_byte)
 {
@@ -164,33 +202,47 @@ static unichar_t TsFilesNativeToUnicode(uint8_t p_byte)
     return s_table[p_byte];
 }
 
-static void TsFilesAppendCodepoint(std::u16string &x_buffer, uint32_t p_codepoint)
+static void TsFilesAppendCodepoint(TsFilesUnits &x_buffer, uint32_t p_codepoint)
 {
     if (p_codepoint > 0x10FFFF || (p_codepoint >= 0xD800 && p_codepoint < 0xE000))
         p_codepoint = 0xFFFD;
     if (p_codepoint >= 0x10000)
     {
         p_codepoint -= 0x10000;
-        x_buffer += char16_t(0xD800 + (p_codepoint >> 10));
-        x_buffer += char16_t(0xDC00 + (p_codepoint & 0x3FF));
+        x_buffer.Add(unichar_t(0xD800 + (p_codepoint >> 10)));
+        x_buffer.Add(unichar_t(0xDC00 + (p_codepoint & 0x3FF)));
     }
     else
-        x_buffer += char16_t(p_codepoint);
+        x_buffer.Add(unichar_t(p_codepoint));
 }
 
+static uint32_t TsFilesReadCodeUnitInto(TsExecContext &ctxt, TsFilesStream &x_stream, bool p_no_wait, TsFilesUnits &x_buffer,
+                                        IO_stat &r_status);
+
 // Reads one character unit of the stream onto [x_buffer]; gives the count
-// of UTF-16 units appended (0 when nothing came).
-static uint32_t TsFilesReadCodeUnit(TsExecContext &ctxt, TsFilesStream &x_stream, bool p_no_wait, std::u16string &x_buffer, IO_stat &r_status)
+// of UTF-16 units appended (0 when nothing came). A buffer that cannot take
+// the units fails the read: 0 with [r_status] an error.
+static uint32_t TsFilesReadCodeUnit(TsExecContext &ctxt, TsFilesStream &x_stream, bool p_no_wait, TsFilesUnits &x_buffer, IO_stat &r_status)
+{
+    uint32_t t_count = TsFilesReadCodeUnitInto(ctxt, x_stream, p_no_wait, x_buffer, r_status);
+    if (!x_buffer.failed)
+        return t_count;
+    r_status = IO_ERROR;
+    return 0;
+}
+
+static uint32_t TsFilesReadCodeUnitInto(TsExecContext &ctxt, TsFilesStream &x_stream, bool p_no_wait, TsFilesUnits &x_buffer,
+                                        IO_stat &r_status)
 {
     uint8_t t_bytes[4];
     uint32_t t_got = 0;
-    size_t t_before = x_buffer.size();
+    size_t t_before = x_buffer.Count();
     switch (x_stream.encoding)
     {
     case kTsFileEncodingTypeNative:
         r_status = TsFilesReadBytes(ctxt, x_stream, t_bytes, 1, t_got, p_no_wait);
         if (t_got == 1)
-            x_buffer += char16_t(TsFilesNativeToUnicode(t_bytes[0]));
+            x_buffer.Add(TsFilesNativeToUnicode(t_bytes[0]));
         break;
     case kTsFileEncodingTypeUTF8:
     {
@@ -205,7 +257,7 @@ static uint32_t TsFilesReadCodeUnit(TsExecContext &ctxt, TsFilesStream &x_stream
         } while ((t_lead >= 0x80 && t_lead < 0xC0) || t_lead >= 0xFE);
         if (t_lead < 0x80)
         {
-            x_buffer += char16_t(t_lead);
+            x_buffer.Add(unichar_t(t_lead));
             break;
         }
         int t_length = t_lead < 0xE0 ? 2 : t_lead < 0xF0 ? 3 : t_lead < 0xF8 ? 4 : t_lead < 0xFC ? 5 : 6;
@@ -217,18 +269,18 @@ static uint32_t TsFilesReadCodeUnit(TsExecContext &ctxt, TsFilesStream &x_stream
             r_status = TsFilesReadBytes(ctxt, x_stream, &t_next, 1, t_got, p_no_wait);
             if (t_got == 0)
             {
-                x_buffer += char16_t(0xFFFD);
-                return uint32_t(x_buffer.size() - t_before);
+                x_buffer.Add(0xFFFD);
+                return uint32_t(x_buffer.Count() - t_before);
             }
             // Only a continuation byte continues; any other ends the cut
             // sequence and is read again as the next character.
             if (t_next < 0x80 || t_next >= 0xC0)
             {
-                x_buffer += char16_t(0xFFFD);
+                x_buffer.Add(0xFFFD);
                 // A stream that cannot take the byte back keeps it here.
                 if (TsS_putback(char(t_next), x_stream.handle) != IO_NORMAL)
-                    x_buffer += t_next < 0x80 ? char16_t(t_next) : char16_t(0xFFFD);
-                return uint32_t(x_buffer.size() - t_before);
+                    x_buffer.Add(t_next < 0x80 ? unichar_t(t_next) : unichar_t(0xFFFD));
+                return uint32_t(x_buffer.Count() - t_before);
             }
             t_codepoint = (t_codepoint << 6) | (t_next & 0x3F);
             t_have++;
@@ -241,8 +293,8 @@ static uint32_t TsFilesReadCodeUnit(TsExecContext &ctxt, TsFilesStream &x_stream
     case kTsFileEncodingTypeUTF16BE:
         r_status = TsFilesReadBytes(ctxt, x_stream, t_bytes, 2, t_got, p_no_wait);
         if (t_got == 2)
-            x_buffer += x_stream.encoding == kTsFileEncodingTypeUTF16BE ? char16_t(t_bytes[0] << 8 | t_bytes[1])
-                                                                         : char16_t(t_bytes[1] << 8 | t_bytes[0]);
+            x_buffer.Add(x_stream.encoding == kTsFileEncodingTypeUTF16BE ? unichar_t(t_bytes[0] << 8 | t_bytes[1])
+                                                                          : unichar_t(t_bytes[1] << 8 | t_bytes[0]));
         break;
     case kTsFileEncodingTypeUTF32:
     case kTsFileEncodingTypeUTF32LE:
@@ -257,32 +309,34 @@ static uint32_t TsFilesReadCodeUnit(TsExecContext &ctxt, TsFilesStream &x_stream
         r_status = IO_ERROR;
         return 0;
     }
-    return uint32_t(x_buffer.size() - t_before);
+    return uint32_t(x_buffer.Count() - t_before);
 }
 
-// One code point: a high surrogate takes the unit after it.
-static bool TsFilesReadCodepoint(TsExecContext &ctxt, TsFilesStream &x_stream, bool p_no_wait, std::u16string &x_buffer, IO_stat &r_status)
+// One code point: a high surrogate takes the unit after it. False when
+// nothing came or the buffer failed.
+static bool TsFilesReadCodepoint(TsExecContext &ctxt, TsFilesStream &x_stream, bool p_no_wait, TsFilesUnits &x_buffer, IO_stat &r_status)
 {
     if (TsFilesReadCodeUnit(ctxt, x_stream, p_no_wait, x_buffer, r_status) == 0)
         return false;
-    char16_t t_last = x_buffer.back();
+    unichar_t t_last = x_buffer.units.Last();
     if (t_last >= 0xD800 && t_last < 0xDC00 && r_status == IO_NORMAL)
         TsFilesReadCodeUnit(ctxt, x_stream, p_no_wait, x_buffer, r_status);
-    return true;
+    return !x_buffer.failed;
 }
 
-static uint32_t TsFilesLastCodepoint(const std::u16string &p_buffer)
+static uint32_t TsFilesLastCodepoint(const TsFilesUnits &p_units)
 {
-    size_t t_size = p_buffer.size();
+    const TsGrowableArray<unichar_t> &p_buffer = p_units.units;
+    size_t t_size = p_buffer.Count();
     if (t_size >= 2 && p_buffer[t_size - 1] >= 0xDC00 && p_buffer[t_size - 1] < 0xE000 && p_buffer[t_size - 2] >= 0xD800 && p_buffer[t_size - 2] < 0xDC00)
         return 0x10000 + ((uint32_t(p_buffer[t_size - 2]) - 0xD800) << 10) + (uint32_t(p_buffer[t_size - 1]) - 0xDC00);
     return t_size == 0 ? 0 : p_buffer[t_size - 1];
 }
 
-static bool TsFilesStringFromUnits(const std::u16string &p_units, TsValueRef &r_value)
+static bool TsFilesStringFromUnits(const TsFilesUnits &p_units, TsValueRef &r_value)
 {
     TsStringRef t_string = nullptr;
-    if (!TsStringCreateWithChars(reinterpret_cast<const unichar_t *>(p_units.data()), uindex_t(p_units.size()), t_string))
+    if (p_units.failed || !TsStringCreateWithChars(p_units.units.Data(), uindex_t(p_units.Count()), t_string))
         return false;
     r_value = t_string;
     return true;
@@ -305,28 +359,30 @@ static void TsFilesGiveBack(TsFilesStream &x_stream, int64_t p_position)
 // are neither a return nor the delimiter, in native text, or below 0x80 in
 // UTF-8. Taking them together answers exactly as taking them one by one,
 // since none of them can match, count or be put back.
-static void TsFilesTakeOrdinaryRun(TsFilesStream &x_stream, char16_t p_delimiter, std::u16string &x_buffer)
+static void TsFilesTakeOrdinaryRun(TsFilesStream &x_stream, unichar_t p_delimiter, TsFilesUnits &x_buffer)
 {
     uint32_t t_have = 0;
     const uint8_t *t_bytes = x_stream.ahead->PeekReadAhead(t_have);
     bool t_native = x_stream.encoding == kTsFileEncodingTypeNative;
-    size_t t_old = x_buffer.size();
     uint32_t t_run = 0;
     while (t_run < t_have)
     {
         uint8_t t_byte = t_bytes[t_run];
         if (t_byte == '\r' || (!t_native && t_byte >= 0x80))
             break;
-        char16_t t_unit = t_native ? char16_t(TsFilesNativeToUnicode(t_byte)) : char16_t(t_byte);
+        unichar_t t_unit = t_native ? TsFilesNativeToUnicode(t_byte) : unichar_t(t_byte);
         if (t_unit == p_delimiter)
             break;
         t_run++;
     }
     if (t_run == 0)
         return;
-    x_buffer.resize(t_old + t_run);
+    // A buffer that cannot take the run fails, the bytes left unread.
+    unichar_t *t_room = x_buffer.Extend(t_run);
+    if (t_room == nullptr)
+        return;
     for (uint32_t i = 0; i < t_run; i++)
-        x_buffer[t_old + i] = t_native ? char16_t(TsFilesNativeToUnicode(t_bytes[i])) : char16_t(t_bytes[i]);
+        t_room[i] = t_native ? TsFilesNativeToUnicode(t_bytes[i]) : unichar_t(t_bytes[i]);
     x_stream.ahead->SkipReadAhead(t_run);
 }
 
@@ -337,8 +393,9 @@ static void TsFilesTakeOrdinaryRun(TsFilesStream &x_stream, char16_t p_delimiter
 // [r_status] and [r_data] set (native text with no return in it); false
 // with [x_native] holding the bytes taken so far, to go on from the general
 // way (a return is next, the script is being aborted, or the data could not
-// be made).
-static bool TsFilesReadNativeLine(TsExecContext &ctxt, TsFilesStream &x_stream, uint8_t p_delimiter, std::string &x_native,
+// be made). Bytes that cannot be kept (memory ran out) end the read with
+// [r_status] an error and no data.
+static bool TsFilesReadNativeLine(TsExecContext &ctxt, TsFilesStream &x_stream, uint8_t p_delimiter, TsGrowableArray<char> &x_native,
                                   IO_stat &r_status, TsValueRef &r_data)
 {
     for (;;)
@@ -359,10 +416,10 @@ static bool TsFilesReadNativeLine(TsExecContext &ctxt, TsFilesStream &x_stream, 
                 if (ctxt.HasError() || t_status == IO_NORMAL)
                     return false;
                 r_status = t_status;
-                if (x_native.empty())
+                if (x_native.IsEmpty())
                     return true;
                 TsStringRef t_string = nullptr;
-                if (!TsStringCreateWithNativeChars(reinterpret_cast<const char_t *>(x_native.data()), uindex_t(x_native.size()), t_string))
+                if (!TsStringCreateWithNativeChars(reinterpret_cast<const char_t *>(x_native.Data()), uindex_t(x_native.Count()), t_string))
                     r_status = IO_ERROR;
                 r_data = t_string;
                 return true;
@@ -372,7 +429,11 @@ static bool TsFilesReadNativeLine(TsExecContext &ctxt, TsFilesStream &x_stream, 
                 TsFilesGiveBack(x_stream, x_stream.ahead->Tell() - 1);
                 return false;
             }
-            x_native += char(t_byte);
+            if (!x_native.Push(char(t_byte)))
+            {
+                r_status = IO_ERROR;
+                return true;
+            }
             if (t_byte == p_delimiter)
                 break;
             continue;
@@ -383,11 +444,15 @@ static bool TsFilesReadNativeLine(TsExecContext &ctxt, TsFilesStream &x_stream, 
         if (t_return != nullptr)
         {
             uint32_t t_before = uint32_t(t_return - t_bytes);
-            x_native.append(reinterpret_cast<const char *>(t_bytes), t_before);
+            if (!x_native.Append(reinterpret_cast<const char *>(t_bytes), t_before))
+            {
+                r_status = IO_ERROR;
+                return true;
+            }
             x_stream.ahead->SkipReadAhead(t_before);
             return false;
         }
-        if (t_end != nullptr && x_native.empty())
+        if (t_end != nullptr && x_native.IsEmpty())
         {
             // The whole line is in the read-ahead: the string is made from it.
             TsStringRef t_string = nullptr;
@@ -398,14 +463,18 @@ static bool TsFilesReadNativeLine(TsExecContext &ctxt, TsFilesStream &x_stream, 
             r_data = t_string;
             return true;
         }
-        x_native.append(reinterpret_cast<const char *>(t_bytes), t_span);
+        if (!x_native.Append(reinterpret_cast<const char *>(t_bytes), t_span))
+        {
+            r_status = IO_ERROR;
+            return true;
+        }
         x_stream.ahead->SkipReadAhead(t_span);
         if (t_end != nullptr)
             break;
     }
     r_status = IO_NORMAL;
     TsStringRef t_string = nullptr;
-    if (!TsStringCreateWithNativeChars(reinterpret_cast<const char_t *>(x_native.data()), uindex_t(x_native.size()), t_string))
+    if (!TsStringCreateWithNativeChars(reinterpret_cast<const char_t *>(x_native.Data()), uindex_t(x_native.Count()), t_string))
         r_status = IO_ERROR;
     r_data = t_string;
     return true;
@@ -415,14 +484,14 @@ static IO_stat TsFilesReadTextUntil(TsExecContext &ctxt, TsFilesStream &x_stream
 {
     if (x_stream.encoding == kTsFileEncodingTypeBinary || x_stream.encoding > 8)
         return IO_ERROR;
-    std::u16string t_buffer;
+    TsFilesUnits t_buffer;
     IO_stat t_status = IO_NORMAL;
     uindex_t t_delimiter_length = TsStringGetLength(p_delimiter);
     unichar_t t_first = t_delimiter_length == 1 ? TsStringGetCharAtIndex(p_delimiter, 0) : 0;
     if (x_stream.ahead != nullptr && t_delimiter_length == 1 && !p_words && p_count == 1 &&
         x_stream.encoding == kTsFileEncodingTypeNative && t_first < 0x80 && t_first != u'\r')
     {
-        std::string t_native;
+        TsGrowableArray<char> t_native(UINT32_MAX);
         if (TsFilesReadNativeLine(ctxt, x_stream, uint8_t(t_first), t_native, t_status, r_data))
         {
             x_stream.no_returns = true;
@@ -431,22 +500,34 @@ static IO_stat TsFilesReadTextUntil(TsExecContext &ctxt, TsFilesStream &x_stream
         if (ctxt.HasError())
             return IO_ERROR;
         // The general way goes on from here with what was taken.
-        t_buffer.resize(t_native.size());
-        for (size_t i = 0; i < t_native.size(); i++)
-            t_buffer[i] = char16_t(TsFilesNativeToUnicode(uint8_t(t_native[i])));
+        if (!t_native.IsEmpty())
+        {
+            unichar_t *t_taken = t_buffer.Extend(t_native.Count());
+            if (t_taken == nullptr)
+                return IO_ERROR;
+            for (size_t i = 0; i < t_native.Count(); i++)
+                t_taken[i] = TsFilesNativeToUnicode(uint8_t(t_native[i]));
+        }
     }
-    std::u16string t_delimiter(t_delimiter_length, u'\0');
-    if (!t_delimiter.empty())
-        TsStringGetChars(p_delimiter, TsRangeMake(0, uindex_t(t_delimiter.size())), reinterpret_cast<unichar_t *>(&t_delimiter[0]));
-    bool t_no_wait = t_delimiter.empty() && !p_words;
+    TsGrowableArray<unichar_t> t_delimiter;
+    unichar_t *t_delimiter_units = nullptr;
+    if (t_delimiter_length != 0)
+    {
+        t_delimiter_units = t_delimiter.Extend(t_delimiter_length);
+        if (t_delimiter_units == nullptr)
+            return IO_ERROR;
+        TsStringGetChars(p_delimiter, TsRangeMake(0, t_delimiter_length), t_delimiter_units);
+    }
+    bool t_no_wait = t_delimiter_length == 0 && !p_words;
+    bool t_line_feed = t_delimiter_length == 1 && t_delimiter_units[0] == u'\n';
     uint32_t t_found = 0;
     bool t_in_word = false;
-    bool t_runs = x_stream.ahead != nullptr && t_delimiter.size() == 1 && !p_words &&
+    bool t_runs = x_stream.ahead != nullptr && t_delimiter_length == 1 && !p_words &&
                   (x_stream.encoding == kTsFileEncodingTypeNative || x_stream.encoding == kTsFileEncodingTypeUTF8);
     while (t_found < p_count)
     {
         if (t_runs && !Tsabortscript)
-            TsFilesTakeOrdinaryRun(x_stream, t_delimiter[0], t_buffer);
+            TsFilesTakeOrdinaryRun(x_stream, t_delimiter_units[0], t_buffer);
         if (!TsFilesReadCodepoint(ctxt, x_stream, t_no_wait, t_buffer, t_status))
             break;
         uint32_t t_codepoint = TsFilesLastCodepoint(t_buffer);
@@ -457,34 +538,44 @@ static IO_stat TsFilesReadTextUntil(TsExecContext &ctxt, TsFilesStream &x_stream
                 t_found++;
             t_in_word = !t_space;
         }
-        else if (!t_delimiter.empty() && t_buffer.size() >= t_delimiter.size() &&
-                 t_buffer.compare(t_buffer.size() - t_delimiter.size(), t_delimiter.size(), t_delimiter) == 0)
+        else if (t_buffer.EndsWith(t_delimiter_units, t_delimiter_length))
             t_found++;
-        else if (!t_delimiter.empty() && t_delimiter[0] == u'\n' && t_codepoint == '\r')
+        else if (t_delimiter_length != 0 && t_delimiter_units[0] == u'\n' && t_codepoint == '\r')
         {
             t_found++;
-            if (t_delimiter == u"\n" && t_status == IO_NORMAL)
+            if (t_line_feed && t_status == IO_NORMAL)
             {
                 // A line feed after the return belongs to the same line end.
                 // Whatever else follows is the next line's: a file gives
                 // back all of its bytes (a character of several bytes too);
                 // other streams take back one byte.
-                std::u16string t_next;
+                TsFilesUnits t_next;
                 IO_stat t_next_status = IO_NORMAL;
                 int64_t t_before = x_stream.ahead != nullptr ? x_stream.ahead->Tell() : -1;
-                if (TsFilesReadCodeUnit(ctxt, x_stream, true, t_next, t_next_status) == 1 && t_next[0] == u'\n')
-                    t_buffer.back() = u'\n';
-                else if (!t_next.empty() && t_before >= 0)
+                uint32_t t_units = TsFilesReadCodeUnit(ctxt, x_stream, true, t_next, t_next_status);
+                if (t_next.failed)
+                    return IO_ERROR;
+                if (t_units == 1 && t_next.units[0] == u'\n')
+                    t_buffer.units.Last() = u'\n';
+                else if (t_units != 0 && t_before >= 0)
                     TsFilesGiveBack(x_stream, t_before);
-                else if (!t_next.empty() && !((x_stream.encoding == kTsFileEncodingTypeNative || x_stream.encoding == kTsFileEncodingTypeUTF8) && t_next[0] < 0x80 &&
-                                              TsS_putback(char(t_next[0]), x_stream.handle) == IO_NORMAL))
-                    t_buffer += t_next; // a stream that cannot take it back keeps it here
+                else if (t_units != 0 && !((x_stream.encoding == kTsFileEncodingTypeNative || x_stream.encoding == kTsFileEncodingTypeUTF8) && t_next.units[0] < 0x80 &&
+                                           TsS_putback(char(t_next.units[0]), x_stream.handle) == IO_NORMAL))
+                {
+                    // A stream that cannot take it back keeps it here.
+                    unichar_t *t_kept = t_buffer.Extend(t_units);
+                    if (t_kept == nullptr)
+                        return IO_ERROR;
+                    memcpy(t_kept, t_next.units.Data(), t_units * sizeof(unichar_t));
+                }
             }
         }
         if (t_status != IO_NORMAL)
             break;
     }
-    if (t_buffer.empty())
+    if (t_buffer.failed)
+        return IO_ERROR;
+    if (t_buffer.Count() == 0)
         return t_status;
     if (!TsFilesStringFromUnits(t_buffer, r_data))
         return IO_ERROR;
@@ -690,12 +781,14 @@ static IO_stat TsFilesReadUnicode(TsExecContext &ctxt, TsFilesStream &x_stream, 
 {
     if (p_unit != kTsFilesUnitCharacter && p_unit != kTsFilesUnitCodepoint)
         return IO_ERROR;
-    std::u16string t_buffer;
+    TsFilesUnits t_buffer;
     IO_stat t_status = IO_NORMAL;
     for (uint32_t i = 0; i < p_count && t_status == IO_NORMAL; i++)
         if (!TsFilesReadCodepoint(ctxt, x_stream, false, t_buffer, t_status))
             break;
-    if (!t_buffer.empty() && !TsFilesStringFromUnits(t_buffer, r_data))
+    if (t_buffer.failed)
+        return IO_ERROR;
+    if (t_buffer.Count() != 0 && !TsFilesStringFromUnits(t_buffer, r_data))
         return IO_ERROR;
     return t_status;
 }

@@ -103,6 +103,7 @@ void TsGraphicsExecPrepareImageFile(TsExecContext &ctxt, TsStringRef p_path)
         return;
     // Reading the size loads the file; the cache keeps the rep.
     uint32_t t_width, t_height;
+    // A file that does not decode stays uncached: preparing is only a head start.
     (void)t_rep->GetGeometry(t_width, t_height);
     t_rep->Release();
 }

@@ -164,7 +164,7 @@ void LoadVideoClip(TsExecContext &ctxt, TsStack *p_stack, int32_t p_kind, TsStri
         TsValueRelease(t_data);
         if (!t_written)
         {
-            (void)TsS_unlink(t_path);
+            (void)TsS_unlink(t_path); // a temporary file already gone is what is wanted
             TsValueRelease(t_path);
             ctxt.SetTheResultToStaticCString("error writing videoClip");
             return;
@@ -181,7 +181,7 @@ void LoadVideoClip(TsExecContext &ctxt, TsStack *p_stack, int32_t p_kind, TsStri
         delete t_copy;
         TsValueRelease(t_name);
         if (t_temporary)
-            (void)TsS_unlink(t_file);
+            (void)TsS_unlink(t_file); // likewise
         ctxt.LegacyThrow(kTsExecErrorPlayClip);
         return;
     }

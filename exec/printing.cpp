@@ -761,7 +761,7 @@ void TsPrintingRender(TsPrinter *p_printer, TsStack *p_stack, TsCard *p_card, co
     TsPrintingCard t_state{p_stack->getcurcard(), p_printer->layout_show_borders};
     if (t_state.card != nullptr)
         p_printer->Print(p_source, p_destination, TsPrintingDrawCard, &t_state);
-    (void)TsPrintingGoToCard(p_stack, t_previous);
+    (void)TsPrintingGoToCard(p_stack, t_previous); // back where the stack was
 }
 
 // The next card of [p_stack] after [p_card] that counts, wrapping around;
@@ -895,7 +895,7 @@ void TsPrintingCardInto(TsExecContext &ctxt, TsCard *p_card, const TsRectangle *
             if (t_printer->CalculateLayout(t_source, t_destination) && t_printer->IsJobRunning())
                 t_printer->NewPage();
             TsPrintingRender(t_printer, t_stack, t_stack->getcurcard(), t_source, t_destination);
-            (void)TsPrintingGoToCard(t_stack, t_previous);
+            (void)TsPrintingGoToCard(t_stack, t_previous); // back where the stack was
         }
     }
     TsPrintingFinish(ctxt, t_printer);

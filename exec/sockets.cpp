@@ -1683,7 +1683,7 @@ void TsSocketRead(TsExecContext &ctxt, TsSocket *p_socket, uint32_t p_count, boo
     if (SocketUnqueue(p_socket->reads, t_read))
         SocketDelete(t_read);
     p_socket->waiting = false;
-    (void)SocketSetWaitResult(ctxt, t_error, t_failure);
+    (void)SocketSetWaitResult(ctxt, t_error, t_failure); // the result says how the read ended
     // Reads queued behind this one may be ready now.
     SocketProcessReadQueue(p_socket);
 }

@@ -82,6 +82,7 @@ void TextFontUnload(uindex_t p_index)
         s_font_files[i - 1] = s_font_files[i];
     s_font_file_count--;
     TsGFontListClearFiles();
+    // A file gone meanwhile stays listed as it was loaded; unloading it still works.
     for (uindex_t i = s_font_file_count; i > 0; i--)
         (void)TextFontAddFile(s_font_files[i - 1].path);
 }

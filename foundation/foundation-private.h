@@ -43,7 +43,7 @@ inline TsValueTypeCode __TsValueGetTypeCode(const __TsValue *p_value)
 #endif
 
 constexpr size_t kTsSmallGranule = 16;
-constexpr size_t kTsSmallLimit = 256;
+constexpr size_t kTsSmallLimit = 512;
 constexpr uint32_t kTsSmallClassCount = kTsSmallLimit / kTsSmallGranule;
 
 struct __TsSmallClass

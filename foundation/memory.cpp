@@ -92,11 +92,14 @@ int64_t TsMemoryGetLiveBlockCount()
 }
 
 // [SECTION] Small blocks
-// Blocks of up to 256 bytes come from 64 KiB pages that each hold blocks of
+// Blocks of up to 512 bytes come from 64 KiB pages that each hold blocks of
 // one size, cut from one reserved address range, and go back to a free list
 // of their size. Most value churn (string records and their characters,
 // names, numbers) then costs a few instructions, and releasing a big array's
-// many small blocks does not make the general allocator merge its bins.
+// many small blocks does not make the general allocator merge its bins. The
+// records of a stack's objects (a button's is some 300 bytes) are small
+// blocks too: a stack of many controls loads into huge pages, where the
+// general allocator's heap would fault in each 4 KB page as it is written.
 // Pages, once used, stay with their size for reuse. Only the thread that
 // first asks for a small block (the main thread, which starts the library)
 // uses them: other threads' blocks come from malloc, and a small block
@@ -230,7 +233,7 @@ static __attribute__((noinline)) void *__TsSmallRefill(uint32_t p_index)
     return t_block;
 }
 
-// A small block of [p_size] bytes (1 to 256), or null when there is none to
+// A small block of [p_size] bytes (1 to 512), or null when there is none to
 // be had here (the caller then asks malloc).
 static inline void *__TsSmallAllocate(size_t p_size)
 {
@@ -297,17 +300,45 @@ static inline void *__TsMemoryGet(size_t p_size)
     return malloc(p_size);
 }
 
+#if TS_SMALL_BLOCKS
+// A zero-filled small block of [p_size] bytes, or null as __TsSmallAllocate.
+// A block cut from its page for the first time is zero already: pages come
+// once each from the reserved range, which the kernel gives zero-filled, and
+// a block given back is handed out again only through the free list. So only
+// the free list's blocks (and those of a refill, once a page) are zeroed
+// here, and a load of many new records writes each block once, not twice.
+static inline void *__TsSmallAllocateZeroed(size_t p_size)
+{
+    uint32_t t_index = __TsSmallClassOf(p_size);
+    __TsSmallClass &t_class = g_ts_small_classes[t_index];
+    void *t_block = t_class.free_list;
+    if (t_block != nullptr)
+    {
+        t_class.free_list = *static_cast<void **>(t_block);
+        __TsSmallZero(t_block, p_size);
+        return t_block;
+    }
+    if (t_class.carve == t_class.carve_end)
+    {
+        t_block = __TsSmallRefill(t_index);
+        if (t_block != nullptr)
+            __TsSmallZero(t_block, p_size);
+        return t_block;
+    }
+    t_block = t_class.carve;
+    t_class.carve += (size_t(t_index) + 1) * kTsSmallGranule;
+    return t_block;
+}
+#endif
+
 static inline void *__TsMemoryGetZeroed(size_t p_size)
 {
 #if TS_SMALL_BLOCKS
     if (p_size <= kTsSmallLimit && __TsSmallIsOwner())
     {
-        void *t_block = __TsSmallAllocate(p_size);
+        void *t_block = __TsSmallAllocateZeroed(p_size);
         if (t_block != nullptr)
-        {
-            __TsSmallZero(t_block, p_size);
             return t_block;
-        }
     }
 #endif
     return calloc(1, p_size);

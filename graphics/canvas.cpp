@@ -239,6 +239,12 @@ bool TsGCanvasClipPath(TsGCanvas *p_canvas, TsGPathRef p_device_outline, cairo_f
     t_entry->rule = p_rule;
     t_entry->antialias = p_antialias;
     t_entry->previous = p_replace ? nullptr : TsGClipEntryRetain(p_canvas->clip);
+    // A rectangle on whole pixels clips alike with or without antialiasing.
+    TsGRectangle t_box;
+    t_entry->pixel_box = (t_entry->previous == nullptr || t_entry->previous->pixel_box) &&
+                         (p_device_outline == nullptr ||
+                          (PathIsRectangle(p_device_outline, t_box) && t_box.x == floorf(t_box.x) && t_box.y == floorf(t_box.y) &&
+                           t_box.width == floorf(t_box.width) && t_box.height == floorf(t_box.height)));
 
     TsGIRectangle t_bounds{0, 0, int32_t(p_canvas->bitmap.width), int32_t(p_canvas->bitmap.height)};
     if (!p_replace)
@@ -614,6 +620,9 @@ bool TsGCanvasDraw(TsGCanvas *p_canvas, const TsGSource &p_source, const TsGShap
         return DrawCombined(p_canvas, p_source, p_shape, t_operation);
     else if (p_shape.stipple)
         return DrawCombined(p_canvas, p_source, p_shape, TsGBlendModeGetPixelOperation(TsGBlendMode(p_blend_mode)));
+
+    if (t_operator == CAIRO_OPERATOR_OVER && TsGCanvasDrawDirect(p_canvas, p_source, p_shape))
+        return true;
 
     cairo_t *t_cairo = p_canvas->cairo;
     if (!TsGCanvasInstallClip(p_canvas))

@@ -165,6 +165,7 @@ struct TsGClipEntry
     cairo_fill_rule_t rule;
     bool antialias;
     TsGIRectangle bounds; // the clip's device bounds after this step
+    bool pixel_box;       // this step and all before it clip to whole-pixel rectangles: bounds is the whole clip
 };
 
 struct TsGCanvasSave
@@ -410,6 +411,16 @@ bool TsGContextDrawBitmap(TsGContextRef p_context, const TsGBitmap &p_bitmap, co
 // take is copied first.
 bool TsGCanvasDrawCoverage(TsGCanvas *p_canvas, const uint8_t *p_coverage, size_t p_row_bytes, uint32_t p_width, uint32_t p_height,
                            int32_t p_left, int32_t p_top, uint32_t p_colour, TsGBlendMode p_blend_mode, bool p_antialias);
+// Draws [p_shape] in [p_source] (an opaque solid colour, source-over) into
+// the pixels of [p_canvas] without Cairo, pixel for pixel as Cairo would,
+// when the canvas, its clip and the shape allow it: a fill of a whole-pixel
+// rectangle or of a small polygon (its coverage kept between draws), or a
+// coverage mask at a whole-pixel offset. False, having drawn nothing, when it
+// does not apply or memory runs out: the caller draws through Cairo then.
+bool TsGCanvasDrawDirect(TsGCanvas *p_canvas, const TsGSource &p_source, const TsGShape &p_shape);
+// Drops the kept polygon coverage (memory is short), or frees it at the end.
+void TsGPolygonMasksCompact();
+void TsGPolygonMasksFinalize();
 // Copies [p_from]'s clip onto [p_to] moved by ([p_dx], [p_dy]), unantialiased.
 [[nodiscard]] bool TsGCanvasCopyClip(const TsGCanvas *p_from, TsGCanvas *p_to, float p_dx, float p_dy);
 // Draws [p_bitmap] at device ([p_x], [p_y]) of [p_canvas], unaffected by the

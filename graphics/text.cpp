@@ -1228,6 +1228,7 @@ void TsGPlatformFinalize()
     // only its own finalisation finds it.
     ShapedLinesFinalize();
     CoverageMasksFinalize();
+    TsGPolygonMasksFinalize();
     if (TsGLibraryIsResident(kTsGLibraryFontconfig))
         TsGFontconfig().FcFini();
 }
@@ -1251,4 +1252,5 @@ void TsGraphicsCompact()
     TsGTextMeasureCacheCompact();
     ShapedLinesCompact();
     CoverageMasksCompact();
+    TsGPolygonMasksCompact();
 }

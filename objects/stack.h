@@ -460,6 +460,9 @@ public:
     void uncacheobjectbyid(TsObject *p_object);
     TsObject *findobjectbyid(uint32_t p_id);
     void freeobjectidcache();
+    // The id cache, made when there is none; null when it cannot be. The
+    // caller holds the mutex.
+    TsStackIdCache *ensureidcache();
     // Takes [p_control] and everything inside it out of the id cache.
     void uncachecontrol(TsControl *p_control);
     TsStackIdCache *getidcache() const { return m_idcache; }

@@ -57,7 +57,8 @@ int32_t TsStackIdCache::FindBucket(uint32_t p_id, uint32_t p_hash) const
         }
         else if (t_slot->getid() == p_id)
             return int32_t(t_index);
-        t_index = (t_index + 1) % t_size;
+        if (++t_index == t_size)
+            t_index = 0;
     }
     return t_deleted;
 }
@@ -75,7 +76,8 @@ int32_t TsStackIdCache::FindBucketIfExists(uint32_t p_id, uint32_t p_hash) const
             return -1;
         if (t_slot != kTsStackIdCacheDeleted && t_slot->getid() == p_id)
             return int32_t(t_index);
-        t_index = (t_index + 1) % t_size;
+        if (++t_index == t_size)
+            t_index = 0;
     }
     return -1;
 }
@@ -90,7 +92,8 @@ int32_t TsStackIdCache::FindBucketAfterRehash(uint32_t p_hash) const
     {
         if (m_slots[t_index] == nullptr)
             return int32_t(t_index);
-        t_index = (t_index + 1) % t_size;
+        if (++t_index == t_size)
+            t_index = 0;
     }
     return -1;
 }
@@ -162,6 +165,32 @@ bool TsStackIdCache::CacheObject(TsObject *p_object)
     p_object->setauxflags(true, kTsObjectAuxFlagInIdCache);
     m_count++;
     return true;
+}
+
+bool TsStackIdCache::CacheObjectUnlessTaken(TsObject *p_object)
+{
+    if ((p_object->getauxflags() & kTsObjectAuxFlagInIdCache) != 0)
+        return true;
+    if (uint64_t(m_count) + 1 > TsHashTableGetCapacity(m_size_index) && !RehashBuckets(1))
+        return false;
+    // One probe answers both: the slot of the id's holder, or the free slot.
+    int32_t t_slot = FindBucket(p_object->getid(), HashId(p_object->getid()));
+    if (t_slot < 0)
+        return CacheObject(p_object);
+    TsObject *t_old = m_slots[t_slot];
+    if (t_old != nullptr && t_old != kTsStackIdCacheDeleted)
+        return true;
+    m_slots[t_slot] = p_object;
+    p_object->setauxflags(true, kTsObjectAuxFlagInIdCache);
+    m_count++;
+    return true;
+}
+
+bool TsStackIdCache::Reserve(uint32_t p_total)
+{
+    if (p_total <= m_count || p_total <= TsHashTableGetCapacity(m_size_index))
+        return true;
+    return RehashBuckets(p_total - m_count);
 }
 
 void TsStackIdCache::UncacheObject(TsObject *p_object)

@@ -24,6 +24,13 @@ public:
     // marks it as cached; nothing when it is cached already. False when the
     // table cannot grow.
     bool CacheObject(TsObject *p_object);
+    // As CacheObject, but nothing when another object holds [p_object]'s id
+    // in the table already.
+    bool CacheObjectUnlessTaken(TsObject *p_object);
+    // Makes room for [p_total] entries in all, so that that many insertions
+    // rehash nothing; false when the slots cannot be allocated (the table
+    // then stays as it was).
+    bool Reserve(uint32_t p_total);
     // Takes [p_object] out of the table when it is there.
     void UncacheObject(TsObject *p_object);
     // The object cached under [p_id], or null.

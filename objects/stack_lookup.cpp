@@ -385,28 +385,45 @@ TsControl *TsStack::getcontrolid(uint32_t p_type, uint32_t p_id, bool p_recurse)
         // A miss walks all the controls and caches each one (unless another
         // holds its id there), so that resolving every entry of a card by id
         // costs one walk, not one walk for each entry. The first match in
-        // the walk is the answer.
+        // the walk is the answer. The table is first made big enough for
+        // the controls not in it yet (growing it step by step would insert
+        // the earlier ones again at every step), and locked once for the
+        // walk: the finds only read the controls.
         TsControl *t_answer = nullptr;
+        uint64_t t_uncached = 0;
         TsControl *t_control = m_controls;
         do
         {
-            if (t_answer == nullptr)
-            {
-                if (p_recurse && t_control->gettype() == kTsObjectTypeGroup)
-                    t_answer = static_cast<TsGroup *>(t_control)->findchildwithid(p_type, p_id);
-                else
-                    t_answer = t_control->findid(p_type, p_id, false);
-            }
-            if ((t_control->getauxflags() & kTsObjectAuxFlagInIdCache) == 0 &&
-                findobjectbyid(t_control->getid()) == nullptr)
-                cacheobjectbyid(t_control);
+            if ((t_control->getauxflags() & kTsObjectAuxFlagInIdCache) == 0)
+                t_uncached++;
             t_control = TsRingNext(t_control);
         } while (t_control != m_controls);
-        if (t_answer != nullptr)
         {
-            cacheobjectbyid(t_answer);
-            return t_answer;
+            std::lock_guard<std::mutex> t_lock(m_mutex);
+            TsStackIdCache *t_cache = ensureidcache();
+            if (t_cache != nullptr)
+            {
+                uint64_t t_total = uint64_t(t_cache->GetCount()) + t_uncached;
+                t_cache->Reserve(t_total < UINT32_MAX ? uint32_t(t_total) : UINT32_MAX);
+            }
+            do
+            {
+                if (t_answer == nullptr)
+                {
+                    if (p_recurse && t_control->gettype() == kTsObjectTypeGroup)
+                        t_answer = static_cast<TsGroup *>(t_control)->findchildwithid(p_type, p_id);
+                    else
+                        t_answer = t_control->findid(p_type, p_id, false);
+                }
+                if (t_cache != nullptr)
+                    t_cache->CacheObjectUnlessTaken(t_control);
+                t_control = TsRingNext(t_control);
+            } while (t_control != m_controls);
+            if (t_answer != nullptr && t_cache != nullptr)
+                t_cache->CacheObject(t_answer);
         }
+        if (t_answer != nullptr)
+            return t_answer;
     }
     if (m_editing != nullptr && m_savecontrols != nullptr)
     {
@@ -798,22 +815,29 @@ bool TsStack::count(uint32_t p_type, uint32_t p_layer_filter, TsObject *p_stop, 
 
 // [SECTION] Id cache
 
-void TsStack::cacheobjectbyid(TsObject *p_object)
+// The id cache, made when there is none; null when it cannot be. Under the
+// mutex.
+TsStackIdCache *TsStack::ensureidcache()
 {
-    std::lock_guard<std::mutex> t_lock(m_mutex);
     if (m_idcache == nullptr)
     {
         m_idcache = new TsStackIdCache();
         if (m_idcache == nullptr)
-            return;
+            return nullptr;
         if (!m_idcache->RehashBuckets(1))
         {
             delete m_idcache;
             m_idcache = nullptr;
-            return;
         }
     }
-    m_idcache->CacheObject(p_object);
+    return m_idcache;
+}
+
+void TsStack::cacheobjectbyid(TsObject *p_object)
+{
+    std::lock_guard<std::mutex> t_lock(m_mutex);
+    if (ensureidcache() != nullptr)
+        m_idcache->CacheObject(p_object);
 }
 
 void TsStack::uncacheobjectbyid(TsObject *p_object)

@@ -96,9 +96,9 @@ bool DialogJoinAsString(const std::vector<std::string> &p_parts, TsStringRef &r_
 void DialogWait(TsPlatformDialog *p_dialog)
 {
     if (Tsscreen != nullptr)
-        (void)Tsscreen->wait(kTsDialogPollSeconds, true, true);
+        (void)Tsscreen->wait(kTsDialogPollSeconds, true, true); // an interrupted wait polls the dialog sooner
     else
-        (void)TsPlatformWaitForEvent(kTsDialogPollSeconds, false);
+        (void)TsPlatformWaitForEvent(kTsDialogPollSeconds, false); // likewise
     const TsPlatformBackend *t_backend = TsPlatformGetBackend();
     if (Tsquit && t_backend != nullptr && t_backend->cancel_dialog != nullptr)
         t_backend->cancel_dialog(p_dialog);
@@ -277,6 +277,7 @@ uint32_t DialogWithFilter(TsPlatformFileDialogKind p_kind, TsStringRef p_title, 
     }
     TsStringRef t_types[1] = {t_description};
     TsStringRef t_type = nullptr;
+    // The paths say what was chosen: none is a cancel, as is a dialog that cannot show.
     (void)TsPlatformRunFileDialog(p_kind, p_title, p_prompt, t_types, t_description != nullptr ? 1 : 0, p_initial,
                                   p_options, r_paths, t_type);
     // A legacy filter names no type to hand back.
@@ -297,6 +298,7 @@ uint32_t TsA_folder(TsStringRef p_title, TsStringRef p_prompt, TsStringRef p_ini
                     TsStringRef &r_folder, TsStringRef &r_type)
 {
     TsStringRef t_type = nullptr;
+    // The paths say what was chosen: none is a cancel, as is a dialog that cannot show.
     (void)TsPlatformRunFileDialog(kTsPlatformFileDialogKindFolder, p_title, p_prompt, nullptr, 0, p_initial, p_options,
                                   r_folder, t_type);
     TsValueRelease(t_type);
@@ -314,6 +316,7 @@ uint32_t TsA_file(TsStringRef p_title, TsStringRef p_prompt, TsStringRef p_filte
 uint32_t TsA_file_with_types(TsStringRef p_title, TsStringRef p_prompt, const TsStringRef *p_types, uindex_t p_count,
                              TsStringRef p_initial, uint32_t p_options, TsStringRef &r_paths, TsStringRef &r_type)
 {
+    // The paths say what was chosen: none is a cancel, as is a dialog that cannot show.
     (void)TsPlatformRunFileDialog(DialogOpenKind(p_options), p_title, p_prompt, p_types, p_count, p_initial, p_options,
                                   r_paths, r_type);
     return 0;
@@ -330,6 +333,7 @@ uint32_t TsA_ask_file_with_types(TsStringRef p_title, TsStringRef p_prompt, cons
                                  uindex_t p_count, TsStringRef p_initial, uint32_t p_options, TsStringRef &r_path,
                                  TsStringRef &r_type)
 {
+    // The paths say what was chosen: none is a cancel, as is a dialog that cannot show.
     (void)TsPlatformRunFileDialog(kTsPlatformFileDialogKindSave, p_title, p_prompt, p_types, p_count, p_initial,
                                   p_options, r_path, r_type);
     return 0;
@@ -356,7 +360,7 @@ bool TsA_color(TsStringRef p_title, const TsColor &p_initial, bool p_sheet, bool
     {
         TsAutoStringRef t_cancel;
         if (TsStringCreateWithCString("Cancel", t_cancel.Out()))
-            (void)Tsresult->setvalueref(t_cancel);
+            (void)Tsresult->setvalueref(t_cancel); // short of memory the result stays as it was
     }
     return true;
 }

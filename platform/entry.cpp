@@ -81,6 +81,7 @@ int TsPlatformRunApplication(int p_argc, const char *const *p_argv, const char *
     }
 
     // The abort key is watched from before start-up to after shut-down.
+    // Without it the engine still runs; only the abort key is not seen.
     (void)TsPlatformInitializeAbortKey();
     int t_exit_code = 0;
     TsStringRef t_error = nullptr;

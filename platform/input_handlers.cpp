@@ -483,6 +483,7 @@ void OnQueryTextIndex(TsPlatformWindowRef, TsPoint p_location, uindex_t &r_index
     TsPoint t_location = WindowToStack(StackOfField(t_field), p_location);
     // An empty range still places the point: its start is the index.
     int32_t t_start = 0, t_end = 0;
+    // A field with no text answers index 0, its start.
     (void)t_field->locmarkpoint(t_location, false, false, false, false, t_start, t_end);
     r_index = uindex_t(std::max(t_start, 0));
 }

@@ -95,6 +95,7 @@ void PopulateMenubarMenuFromButton(TsPlatformMenuRef p_menubar, uindex_t p_index
     bool t_enabled = (p_button->getflags() & kTsButtonFlagDisabled) == 0;
     TsPlatformSetMenuItemProperty(p_menubar, p_index, kTsPlatformMenuItemPropertyEnabled, kTsPlatformPropertyTypeBool, &t_enabled);
     TsStringRef t_text = p_button->getmenustring();
+    // Short of memory the menu keeps the items it made: the menu bar is drawn from no script.
     if (t_text != nullptr)
         (void)TsPlatformMenuBuild(p_submenu, t_text, kTsButtonMenuPulldown, t_label, p_button);
 }
@@ -134,6 +135,7 @@ void BuildIconMenu(TsPlatformMenuRef p_menu, const std::vector<IconLine> &p_line
         x_next++;
         if (TsStringIsEqualToCString(t_line.label, "-", kTsUnicodeCompareOptionExact))
         {
+            // Short of memory the menu goes without it.
             (void)TsPlatformAddMenuSeparatorItem(p_menu, kTsPlatformMenuNoItem);
             continue;
         }

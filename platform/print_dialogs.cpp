@@ -49,9 +49,9 @@ uint32_t PrintDialogRun(TsPrinterDialogKind p_kind, bool p_as_sheet, TsPrinterDi
         // (a signal, or quit from a script) takes the dialog down as
         // cancelled, since no wait waits any more then.
         if (Tsscreen != nullptr)
-            (void)Tsscreen->wait(kTsPrintDialogPollSeconds, true, true);
+            (void)Tsscreen->wait(kTsPrintDialogPollSeconds, true, true); // an interrupted wait polls the dialog sooner
         else
-            (void)TsPlatformWaitForEvent(kTsPrintDialogPollSeconds, false);
+            (void)TsPlatformWaitForEvent(kTsPrintDialogPollSeconds, false); // likewise
         if (Tsquit)
             t_backend->cancel_print_dialog(t_dialog);
     }

@@ -181,10 +181,10 @@ bool TsScreenDC::platform_getdisplays(bool p_effective, TsDisplay *&r_displays, 
         x_display.viewport = TsRectangle{0, 0, 0, 0};
         x_display.workarea = TsRectangle{0, 0, 0, 0};
         x_display.pixelscale = 1.0f;
-        (void)TsPlatformGetScreenViewport(i, x_display.viewport);
+        (void)TsPlatformGetScreenViewport(i, x_display.viewport); // a screen that cannot say stays empty
         if (!TsPlatformGetScreenWorkarea(i, x_display.workarea))
             x_display.workarea = x_display.viewport;
-        (void)TsPlatformGetScreenPixelScale(i, x_display.pixelscale);
+        (void)TsPlatformGetScreenPixelScale(i, x_display.pixelscale); // or keeps the scale 1
     }
     r_displays = t_displays;
     r_count = t_count;

@@ -756,9 +756,15 @@ uint32_t TsSystemDragboardDoDragDrop(TsPlatformWindowRef p_window, TsPasteboard 
     if (!TsPlatformGetDragboard(t_dragboard))
         return 0;
     TsPlatformPasteboardClear(t_dragboard);
+    // A drag whose types cannot all be offered does not start: its drop
+    // would find less than was dragged, and a move would take away the rest.
+    if (p_pasteboard != nullptr && !OfferPasteboard(t_dragboard, p_pasteboard, FetchDragboard))
+    {
+        TsPlatformPasteboardClear(t_dragboard);
+        TsPlatformPasteboardRelease(t_dragboard);
+        return 0;
+    }
     s_local_dragboard = p_pasteboard;
-    if (p_pasteboard != nullptr)
-        (void)OfferPasteboard(t_dragboard, p_pasteboard, FetchDragboard);
 
     // The allowed actions bit by bit: move 1, copy 2, link 4.
     uint32_t t_allowed = 0;

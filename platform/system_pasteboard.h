@@ -47,7 +47,8 @@ void TsSystemSelectionReset();
 
 // Drags [pasteboard]'s types out of [window] allowing the engine drag
 // actions [allowed] (move 1, copy 2, link 4), showing [image] (or nothing)
-// at [offset]; answers the engine action the drop chose, 0 when none.
+// at [offset]; answers the engine action the drop chose, 0 when none (also
+// when the types cannot be offered: no drag starts then).
 uint32_t TsSystemDragboardDoDragDrop(TsPlatformWindowRef p_window, TsPasteboard *p_pasteboard, uint32_t p_allowed,
                                      const TsGRaster *p_image, const TsPoint *p_offset);
 // The engine drag action for a platform operation and back.

@@ -231,12 +231,13 @@ void TsPlatformWindow::Invalidate(TsRegionRef p_region)
 {
     if (!IsVisible() || m_dirty == nullptr)
         return;
-    // A failed addition leaves less to redraw, never a wrong picture for
-    // long: the next invalidation of the area adds it again.
-    if (p_region != nullptr)
-        (void)TsRegionAddRegion(m_dirty, p_region);
-    else
-        (void)TsRegionIncludeRect(m_dirty, TsRectangle{0, 0, m_content.width, m_content.height});
+    TsRectangle t_whole = {0, 0, m_content.width, m_content.height};
+    bool t_added = p_region != nullptr ? TsRegionAddRegion(m_dirty, p_region) : TsRegionIncludeRect(m_dirty, t_whole);
+    // A union short of memory leaves the region broken, as empty, which
+    // would lose what was already dirty too: the whole window is drawn
+    // instead, one rectangle, which the region holds without more memory.
+    if (!t_added)
+        (void)TsRegionSetRect(m_dirty, t_whole); // one rectangle cannot run short
 }
 
 void TsPlatformWindow::Update()
@@ -244,7 +245,7 @@ void TsPlatformWindow::Update()
     if (!IsVisible() || m_dirty == nullptr || TsRegionIsEmpty(m_dirty))
         return;
     DoUpdate();
-    (void)TsRegionSetEmpty(m_dirty);
+    (void)TsRegionSetEmpty(m_dirty); // a region left dirty is only drawn again
 }
 
 // [SECTION] Properties

@@ -270,7 +270,7 @@ void TsGraphicsContext::setfillstyle(uint16_t p_style, TsPattern *p_pattern, int
         {
             t_transform = TsGAffineTransformTranslate(t_transform, p_x, p_y);
             TsGImageFilter t_filter = kTsGImageFilterNone;
-            (void)TsPatternGetFilter(p_pattern, t_filter);
+            (void)TsPatternGetFilter(p_pattern, t_filter); // a pattern without one draws unfiltered
             TsGContextSetFillPattern(m_gcontext, t_image, t_transform, t_filter);
             TsGContextSetStrokePattern(m_gcontext, t_image, t_transform, t_filter);
             TsPatternUnlock(p_pattern, t_image);
@@ -764,7 +764,7 @@ void TsGraphicsContext::drawtheme(uint32_t p_type, const TsThemeDrawInfo *p_info
 {
     // Without the native theme of the controls no widget part is drawn.
     if (Tscontextthemedrawhook != nullptr)
-        (void)Tscontextthemedrawhook(m_gcontext, p_type, p_info);
+        (void)Tscontextthemedrawhook(m_gcontext, p_type, p_info); // a part the theme cannot draw is left blank
 }
 
 bool TsGraphicsContext::lockgcontext(TsGContextRef &r_gcontext)

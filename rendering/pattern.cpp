@@ -317,7 +317,7 @@ TsPattern *TsImageList::allocpat(uint32_t p_id, TsObject *p_object)
     if (t_node == nullptr)
         return nullptr;
     t_node->appendto(m_head);
-    (void)t_node->allocimage(t_image, t_pattern);
+    (void)t_node->allocimage(t_image, t_pattern); // the node is this image's: it always takes it
     return t_pattern;
 }
 

@@ -618,7 +618,7 @@ private:
         // A queue the service does not know (the dialog's own file
         // printer) keeps the current queue; the choice is still taken.
         if (!Select(t_settings.printer, &t_chosen))
-            (void)Select(m_name.c_str(), &t_chosen);
+            (void)Select(m_name.c_str(), &t_chosen); // failing both, the settings keep the printer they had
         if (t_settings.output_file[0] != '\0')
         {
             TsStringRef t_path = nullptr;

@@ -150,10 +150,35 @@ static bool TsStartupCheckSideFile(TsStringRef p_native, TsStringRef p_where, Ts
     return false;
 }
 
-// Reads the [p_length] bytes of a section into a new block. The block
-// grows as bytes arrive, so a length the data does not back costs nothing.
+// Reads the [p_length] bytes of a section into a new block. A section of
+// up to kWholeLimit bytes is inflated straight into one block made at once:
+// a large block is a mapping of its own in huge pages, which the kernel maps
+// only as the bytes arrive (so a length the data does not back costs address
+// space alone), and it faults in 2 MB at a time rather than 4 KB. A section
+// of half a megabyte or more asks for at least the size from which a table
+// is given huge pages: one huge page costs less than the 4 KB faults of that
+// many bytes. A longer section's block grows as bytes arrive, a megabyte at
+// a time.
 static bool TsStartupReadSection(TsSystemFileHandle *p_stream, uint32_t p_length, uint8_t *&r_bytes, uint32_t &r_count)
 {
+    constexpr uint32_t kWholeLimit = 64u << 20;
+    constexpr uint32_t kHugeFrom = 512u << 10;
+    constexpr uint32_t kHugeTable = 1u << 20; // half a huge page
+    if (p_length != 0 && p_length <= kWholeLimit)
+    {
+        uint8_t *t_whole = nullptr;
+        uint32_t t_room = p_length >= kHugeFrom && p_length < kHugeTable ? kHugeTable : p_length;
+        if (!TsMemoryNewTable(t_room, t_whole))
+            return false;
+        if (TsS_readfixed(t_whole, p_length, p_stream) != IO_NORMAL)
+        {
+            TsMemoryDeleteArray(t_whole);
+            return false;
+        }
+        r_bytes = t_whole;
+        r_count = p_length;
+        return true;
+    }
     constexpr uint32_t kPiece = 1u << 20;
     uint8_t *t_bytes = nullptr;
     uint32_t t_count = 0;

@@ -450,7 +450,7 @@ bool Start(TsPlatformSoundModuleRecorder *p_recorder, const char *p_path, const 
     }
     // A recording is an ordinary file, not one private as a temporary
     // file is made.
-    (void)fchmod(t_fd, 0666 & ~ProcessUmask());
+    (void)fchmod(t_fd, 0666 & ~ProcessUmask()); // a recording left private is still whole
     p_recorder->fd = t_fd;
     p_recorder->partial = t_partial;
     p_recorder->destination = g_strdup(p_path);

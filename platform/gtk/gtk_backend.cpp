@@ -127,7 +127,7 @@ void PostWake()
 {
     uint64_t t_one = 1;
     if (s_wake_fd != -1)
-        (void)!write(s_wake_fd, &t_one, sizeof(t_one));
+        (void)!write(s_wake_fd, &t_one, sizeof(t_one)); // a full pipe already wakes the loop
 }
 
 double GetTime()

@@ -138,7 +138,7 @@ bool DragboardFetch(TsPlatformPasteboard *, TsPlatformPasteboardFlavor p_flavor,
     // The source answers through the server: turn the wait until it has.
     gint64 t_end = g_get_monotonic_time() + 5 * G_USEC_PER_SEC;
     while (!t_request.done && g_get_monotonic_time() < t_end)
-        (void)TsPlatformWaitForEvent(0.05, false);
+        (void)TsPlatformWaitForEvent(0.05, false); // the loop checks its own condition
     s_request = nullptr;
     g_object_unref(t_context);
     if (!t_request.done || t_request.bytes == nullptr)
@@ -419,7 +419,7 @@ void TsGtkDoDragDrop(TsPlatformWindow *p_window, uint32_t p_allowed, TsPlatformD
         // The drag runs in the event wait until GTK says it ended, or until
         // a signal ends the run, which gives it up.
         while (s_source.running && !Tsquit)
-            (void)TsPlatformWaitForEvent(0.05, false);
+            (void)TsPlatformWaitForEvent(0.05, false); // the loop checks its own condition
         if (s_source.running)
         {
             gtk_drag_cancel(t_context);

@@ -38,7 +38,7 @@ void PumpUntil(const TsGtkPasteboardSelection *p_selection, const bool &p_done)
 {
     gint64 t_end = g_get_monotonic_time() + 5 * G_USEC_PER_SEC;
     while (!p_done && g_get_monotonic_time() < t_end)
-        (void)p_selection->wait(0.05, false);
+        (void)p_selection->wait(0.05, false); // an interrupted wait checks the answer sooner
 }
 
 void PasteboardDestroy(TsPlatformPasteboard *p_pasteboard)

@@ -21,7 +21,7 @@ void SnapshotFlushDrawing()
 {
     gint64 t_end = g_get_monotonic_time() + 40 * 1000;
     while (g_get_monotonic_time() < t_end)
-        (void)TsPlatformWaitForEvent(0.01, false);
+        (void)TsPlatformWaitForEvent(0.01, false); // only time passing matters here
     gdk_display_sync(gdk_display_get_default());
 }
 

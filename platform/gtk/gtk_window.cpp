@@ -458,7 +458,7 @@ protected:
 
     void DoUpdate() override
     {
-        (void)TsRegionForEachRect(GetDirtyRegion(), QueueRect, m_area);
+        (void)TsRegionForEachRect(GetDirtyRegion(), QueueRect, m_area); // QueueRect never stops the walk
         // The drawing runs now, synchronously, as the engine expects.
         GdkWindow *t_gdk = gtk_widget_get_window(m_area);
         if (t_gdk != nullptr)
@@ -662,6 +662,7 @@ private:
         // The key's keysym with no modifier but Shift and Caps Lock.
         guint t_plain = p_event->keyval;
         GdkKeymap *t_keymap = gdk_keymap_get_for_display(gdk_window_get_display(p_event->window));
+        // A key the keymap cannot translate keeps the keysym it came with.
         (void)gdk_keymap_translate_keyboard_state(t_keymap, p_event->hardware_keycode,
                                                   GdkModifierType(p_event->state & (GDK_SHIFT_MASK | GDK_LOCK_MASK)),
                                                   p_event->group, &t_plain, nullptr, nullptr, nullptr);
@@ -733,6 +734,7 @@ private:
                 TsPlatformEnableEventChecking();
             TsGRaster t_buffer;
             TsGIntegerRectangle t_bounds;
+            // Unpainted, the area is drawn at its next exposure.
             if (t_surface.GetBackBuffer(t_buffer, t_bounds))
                 (void)TsGRasterPaintToNativeContext(p_context, t_buffer, t_bounds.x, t_bounds.y);
         }
@@ -759,7 +761,7 @@ private:
         TsPoint t_point;
         PointerAt(p_event->window, p_event->x, p_event->y, t_point);
         if (p_event->type == GDK_BUTTON_PRESS)
-            (void)TsPlatformPopupsHandlePress(t_point);
+            (void)TsPlatformPopupsHandlePress(t_point); // whether it closed a pop-up, the press goes on
         TsPlatformMouseHandleMove(t_point);
         // GDK numbers left 1, middle 2, right 3.
         if (p_event->button >= 1 && p_event->button <= 3)

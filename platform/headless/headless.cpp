@@ -589,7 +589,7 @@ void DispatchEvent(Event &p_event)
         break;
     case kEventMouseButton:
         if (p_event.flag)
-            (void)TsPlatformPopupsHandlePress(s_pointer);
+            (void)TsPlatformPopupsHandlePress(s_pointer); // whether it closed a pop-up, the press goes on
         TsPlatformMouseHandleMove(s_pointer);
         TsPlatformMouseHandlePress(p_event.button, p_event.flag);
         break;
@@ -801,7 +801,7 @@ void PostWake()
     s_wakes += 1;
     uint64_t t_one = 1;
     if (s_wake_fd != -1)
-        (void)!write(s_wake_fd, &t_one, sizeof(t_one));
+        (void)!write(s_wake_fd, &t_one, sizeof(t_one)); // a full pipe already wakes the loop
 }
 
 double GetTime()

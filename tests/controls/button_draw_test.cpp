@@ -8,6 +8,8 @@
 
 #include "controls/button.h"
 
+#include "graphics/graphics.h"
+#include "objects/look_painter.h"
 #include "objects/object_globals.h"
 #include "rendering_support.h"
 
@@ -155,5 +157,62 @@ TEST_F(ButtonDrawTest, RadioIndicatorsInTheMotifLook)
             << t_plain[i].x + 20 << "," << t_plain[i].y;
     // Outside the diamond, left of the indicator: untouched.
     EXPECT_EQ(t_canvas.pixel(3, 8), kWhite);
+}
+} // namespace
+
+namespace
+{
+// A standard button's look as the steps below change it.
+struct ButtonState
+{
+    TsRectangle rect;
+    uint8_t border;
+    uint16_t look;
+    bool hilited;
+    uint8_t back_red; // the red of its back colour
+    float scale;      // the canvas's
+};
+
+TEST_F(ButtonDrawTest, ARedrawAfterAChangeMatchesAFreshButton)
+{
+    // One button changed step by step and drawn after each change, with
+    // whatever its earlier draws left kept, gives the pixels of a new button
+    // made with the same properties and drawn with nothing kept.
+    const ButtonState kSteps[] = {
+        {{4, 4, 22, 26}, 2, kTsLookMotif, false, 200, 1},    {{4, 4, 23, 26}, 2, kTsLookMotif, false, 200, 1},
+        {{5, 3, 23, 27}, 2, kTsLookMotif, false, 200, 1},    {{5, 3, 23, 27}, 3, kTsLookMotif, false, 200, 1},
+        {{5, 3, 23, 27}, 1, kTsLookMotif, false, 200, 1},    {{5, 3, 23, 27}, 1, kTsLookWindows95, false, 200, 1},
+        {{5, 3, 23, 27}, 1, kTsLookMacintosh, false, 200, 1}, {{5, 3, 23, 27}, 2, kTsLookMotif, true, 200, 1},
+        {{5, 3, 23, 27}, 2, kTsLookMotif, true, 40, 1},      {{5, 3, 23, 27}, 2, kTsLookMotif, false, 40, 1.5f},
+        {{5, 3, 23, 27}, 2, kTsLookMotif, false, 40, 2},     {{5, 3, 23, 27}, 2, kTsLookMotif, false, 40, 1},
+    };
+    auto t_apply = [](TsButton *p_button, const ButtonState &p_state) {
+        p_button->setrect(p_state.rect);
+        p_button->setborderwidth(p_state.border);
+        p_button->setstate(p_state.hilited, kTsButtonStateHilited);
+        TsObjectColorSlots::color(p_button, 1) = TsTestColor(p_state.back_red, 160, 0);
+    };
+    auto t_draw = [](TsButton *p_button, const ButtonState &p_state) {
+        Tslook = p_state.look;
+        TsTestCanvas t_canvas(80, 80, kWhite, p_state.scale);
+        p_button->draw(t_canvas.context, TsRectangle{0, 0, 80, 80}, false, false);
+        return t_canvas.pixels;
+    };
+    TsButton *t_kept = Make(kStandard, kSteps[0].rect);
+    t_apply(t_kept, kSteps[0]);
+    t_draw(t_kept, kSteps[0]);
+    for (size_t i = 0; i < sizeof(kSteps) / sizeof(kSteps[0]); i++)
+    {
+        t_apply(t_kept, kSteps[i]);
+        std::vector<uint32_t> t_redrawn = t_draw(t_kept, kSteps[i]);
+        TsGraphicsCompact();
+        TsButton *t_fresh = Make(kStandard, kSteps[i].rect);
+        t_apply(t_fresh, kSteps[i]);
+        std::vector<uint32_t> t_new = t_draw(t_fresh, kSteps[i]);
+        EXPECT_TRUE(t_redrawn == t_new) << "step " << i;
+        // The kept button drawn once more, so that the next step meets
+        // what this one keeps.
+        t_draw(t_kept, kSteps[i]);
+    }
 }
 } // namespace

@@ -16,6 +16,7 @@
 #include "objects/stack_list.h"
 #include "script/errors.h"
 #include "script/globals.h"
+#include "startup/dispatch.h"
 #include "objects/stack_file_io.h"
 #include "tests/controls/support.h"
 
@@ -484,4 +485,39 @@ TEST_F(PlayerPopupTest, AVolumePopUpThatCannotOpenLeavesTheButtonUnmarked)
     ASSERT_NE(t_popup, nullptr);
     EXPECT_EQ(t_popup->getopencount(), 0u);
     EXPECT_TRUE(t_alone.mup(1, false));
+}
+
+TEST_F(PlayerPopupTest, APopUpShortOfMemoryForItsListingOpensListedOrNotAtAll)
+{
+    // Made with each of its allocations failing in turn, a pop-up is made
+    // whole (with its card) or not at all, and opens only as one of the
+    // dispatcher's transient stacks: unlisted, it would count among the
+    // open stacks as a window of its own.
+    TsPlayerGetVolumePopup()->destroy();
+    TsDispatch *t_dispatch = new TsDispatch;
+    Tsdispatcher = t_dispatch;
+    bool t_finished = false;
+    uint32_t t_opened = 0;
+    for (uint64_t t_failing = 1; t_failing < 1000 && !t_finished; t_failing++)
+    {
+        SCOPED_TRACE(t_failing);
+        ASSERT_TRUE(TsMemorySetFailingAllocation(t_failing));
+        TsPlayerVolumePopup *t_popup = TsPlayerGetVolumePopup();
+        t_finished = TsMemoryGetAllocationCount() < t_failing;
+        ASSERT_TRUE(TsMemorySetFailingAllocation(0));
+        if (t_popup == nullptr)
+            continue; // not made at all
+        t_popup->openpopup(m_player);
+        if (t_popup->getopencount() != 0)
+        {
+            t_opened++;
+            EXPECT_TRUE(t_dispatch->is_transient_stack(t_popup));
+        }
+        t_popup->close();
+        t_popup->destroy();
+    }
+    EXPECT_TRUE(t_finished);
+    EXPECT_GT(t_opened, 0u);
+    Tsdispatcher = nullptr;
+    delete t_dispatch;
 }

@@ -414,9 +414,11 @@ namespace
 #if TS_ALLOCATION_FAILURES
 
 // Reads that gather more than one read step (a whole file, a count of
-// numbers, bytes up to a delimiter) with each of their allocations failing
-// in turn: each gives all its data, or none with "error reading file";
-// never a crash, a part of the data, or a block left behind.
+// numbers, bytes up to a delimiter; in text, a native line, a UTF-8 line
+// ending in a return and line feed, words, and UTF-16 characters) with each
+// of their allocations failing in turn: each gives all its data, or none
+// with "error reading file"; never a crash, a part of the data, or a block
+// left behind.
 TEST_F(FilesRead, ReadsThatRunOutOfMemoryFailWholeAndLeaveNothingBehind)
 {
     std::string t_bytes;
@@ -425,24 +427,38 @@ TEST_F(FilesRead, ReadsThatRunOutOfMemoryFailWholeAndLeaveNothingBehind)
     std::string t_numbers;
     for (uint32_t i = 0; i + 1 < 4000; i += 2)
         t_numbers += (i == 0 ? "" : ",") + std::to_string(uint8_t(t_bytes[i]) | (uint8_t(t_bytes[i + 1]) << 8));
+    std::string t_utf16;
+    for (char t_char : t_bytes.substr(0, 5000))
+        t_utf16 += std::string{t_char, '\0'};
+    std::string t_words = t_bytes.substr(0, 60000) + " " + t_bytes.substr(60000, 30000) + " rest";
     const struct
     {
         const char *what;
+        std::string bytes;
+        int encoding;
         std::function<TsFilesReadRequest(TsNameRef)> request;
         std::string it;
         const char *result;
     } t_cases[] = {
-        {"to the end", [this](TsNameRef n) { return Until(n, "\x04"); }, t_bytes, "eof"},
-        {"numbers", [this](TsNameRef n) { return For(n, 2000, kTsFilesUnitUInt2); }, t_numbers, ""},
-        {"until a delimiter", [this](TsNameRef n) { return Until(n, "xyz"); },
+        {"to the end", t_bytes, 9, [this](TsNameRef n) { return Until(n, "\x04"); }, t_bytes, "eof"},
+        {"numbers", t_bytes, 9, [this](TsNameRef n) { return For(n, 2000, kTsFilesUnitUInt2); }, t_numbers, ""},
+        {"until a delimiter", t_bytes, 9, [this](TsNameRef n) { return Until(n, "xyz"); },
          t_bytes.substr(0, t_bytes.find("xyz") + 3), ""},
+        {"a native line", t_bytes + "\nnext", kTsFileEncodingTypeNative,
+         [this](TsNameRef n) { return Until(n, "\n"); }, t_bytes + "\n", ""},
+        {"a UTF-8 line ending in a return and line feed", t_bytes + "\r\nnext", kTsFileEncodingTypeUTF8,
+         [this](TsNameRef n) { return Until(n, "\n"); }, t_bytes + "\n", ""},
+        {"words", t_words, kTsFileEncodingTypeNative, [this](TsNameRef n) { return For(n, 2, kTsFilesUnitWord); },
+         t_words.substr(0, 90001) + " ", ""},
+        {"UTF-16 characters", t_utf16, kTsFileEncodingTypeUTF16LE,
+         [this](TsNameRef n) { return For(n, 3000, kTsFilesUnitCharacter); }, t_bytes.substr(0, 3000), ""},
     };
     for (const auto &t_case : t_cases)
     {
         SCOPED_TRACE(t_case.what);
         std::string t_result;
         // Each read starts from the beginning of the one open file.
-        TsFilesReadRequest t_request = t_case.request(Open(t_bytes, 9));
+        TsFilesReadRequest t_request = t_case.request(Open(t_case.bytes, t_case.encoding));
         t_request.position = kTsFilesReadAt;
         t_request.offset = 0;
         EXPECT_EQ(Read(t_request, t_result), t_case.it);

@@ -10,6 +10,7 @@
 #include "script/variable.h"
 #include "startup/engine_globals.h"
 #include "system/system.h"
+#include "tests/support/allocation_sweep.h"
 
 #include <csignal>
 #include <cstdlib>
@@ -315,6 +316,22 @@ TEST_F(FilesStreams, UrlsArePercentEncoded)
         ASSERT_TRUE(TsFilesEncodeUrl(Utf16(t_case.url), t_encoded.Out()));
         EXPECT_EQ(Text(t_encoded), t_case.encoded);
     }
+    // Short of memory anywhere, the encoding fails and leaves nothing.
+    std::u16string t_long;
+    for (int i = 0; i < 2000; i++)
+        t_long += u"a b\u00e9";
+    TsStringRef t_url = Utf16(t_long); // kept by the fixture
+    {
+        // A first encoding makes what lasts from one encoding to the next.
+        TsAutoStringRef t_first;
+        ASSERT_TRUE(TsFilesEncodeUrl(t_url, t_first.Out()));
+    }
+    ts_test::SweepAllocationFailures("a long URL", true, [&] {
+        TsStringRef t_encoded = nullptr;
+        bool t_made = TsFilesEncodeUrl(t_url, t_encoded);
+        TsValueRelease(t_encoded);
+        return t_made;
+    });
 }
 
 TEST_F(FilesStreams, SecureModeRefusesEachOperation)

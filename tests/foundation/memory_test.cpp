@@ -127,6 +127,52 @@ TEST(Memory, BlocksOfEverySizeAreSeparateAlignedAndReused)
     EXPECT_EQ(t_live, TsMemoryGetLiveBlockCount());
 }
 
+// TsMemoryNew zero-fills whichever way the block comes: cut fresh from a
+// page, taken again from the free list after holding other bytes, or given
+// back by another thread and taken up when a page runs out; at sizes on
+// both sides of the small-block limit.
+TEST(Memory, NewBlocksAreZeroWhetherFreshReusedOrGivenBackByAnotherThread)
+{
+    int64_t t_live = TsMemoryGetLiveBlockCount();
+    const size_t t_sizes[] = {24, 256, 257, 312, 400, 511, 512, 513};
+    for (size_t t_size : t_sizes)
+    {
+        std::vector<void *> t_used(300, nullptr);
+        for (size_t i = 0; i < t_used.size(); i++)
+        {
+            ASSERT_TRUE(TsMemoryAllocate(t_size, t_used[i]));
+            memset(t_used[i], 0xA5, t_size);
+        }
+        std::vector<void *> t_theirs;
+        for (size_t i = 0; i < t_used.size(); i++)
+            if (i % 2 == 0)
+                TsMemoryDeallocate(t_used[i]);
+            else
+                t_theirs.push_back(t_used[i]);
+        std::thread t_other([&] {
+            for (void *t_block : t_theirs)
+                TsMemoryDeallocate(t_block);
+        });
+        t_other.join();
+        // More than were given back, so that pages run out and the other
+        // thread's blocks come back too.
+        std::vector<void *> t_new(1200, nullptr);
+        for (size_t i = 0; i < t_new.size(); i++)
+        {
+            ASSERT_TRUE(TsMemoryNew(t_size, t_new[i]));
+            const unsigned char *t_bytes = static_cast<const unsigned char *>(t_new[i]);
+            size_t t_nonzero = 0;
+            for (size_t j = 0; j < t_size; j++)
+                t_nonzero += t_bytes[j] != 0;
+            ASSERT_EQ(0u, t_nonzero) << t_size << " #" << i;
+            memset(t_new[i], 0x5A, t_size);
+        }
+        for (void *t_block : t_new)
+            TsMemoryDeallocate(t_block);
+    }
+    EXPECT_EQ(t_live, TsMemoryGetLiveBlockCount());
+}
+
 // Tables of sizes on both sides of the huge-page rules (half a huge page,
 // whole ones, a last piece filled less or more than half), each reused
 // after a block that held other bytes went back.

@@ -526,6 +526,91 @@ TEST_F(SystemPasteboardTest, DragActionsMapBitByBit)
     t_local->Release();
 }
 
+// An engine drag of text onto one of its windows, with each allocation of
+// the offer and the drag's start failing in turn: the drag either does not
+// start (no action, no drop) or its drop reads all that was dragged. The
+// drop handler stops the failures, so that only the drag source is swept.
+uint64_t s_failing = 0;
+std::vector<std::string> s_drag_texts;
+
+void DragEnterCopy(TsPlatformWindowRef, TsPlatformPasteboardRef, TsPlatformDragOperation &r_operation)
+{
+    r_operation = kTsPlatformDragOperationCopy;
+}
+
+void DragDropReadText(TsPlatformWindowRef, bool &r_accepted)
+{
+    if (TsMemoryGetAllocationCount() < s_failing)
+    {
+        ASSERT_TRUE(TsMemorySetFailingAllocation(0));
+    }
+    TsPlatformPasteboardRef t_board = nullptr;
+    ASSERT_TRUE(TsPlatformGetDragboard(t_board));
+    void *t_bytes = nullptr;
+    size_t t_length = 0;
+    if (TsPlatformPasteboardFetch(t_board, kTsPlatformPasteboardFlavorUTF8, t_bytes, t_length))
+    {
+        s_drag_texts.emplace_back(static_cast<char *>(t_bytes), t_length);
+        TsMemoryDeallocate(t_bytes);
+    }
+    else
+        s_drag_texts.emplace_back("(nothing)");
+    TsPlatformPasteboardRelease(t_board);
+    r_accepted = true;
+}
+
+TEST_F(SystemPasteboardTest, ADragWhoseTypesCannotBeOfferedDoesNotStart)
+{
+    TsPlatformHandlers t_handlers = {};
+    t_handlers.pasteboard_resolve = TsSystemPasteboardHandleResolve;
+    t_handlers.drag_enter = DragEnterCopy;
+    t_handlers.drag_move = DropMove;
+    t_handlers.drag_drop = DragDropReadText;
+    TsPlatformSetHandlers(&t_handlers);
+    TsPlatformWindowRef t_window = nullptr;
+    ASSERT_TRUE(TsPlatformCreateWindow(t_window));
+    TsPlatformSetWindowContentRect(t_window, TsRectangle{0, 0, 100, 100});
+    TsPlatformShowWindow(t_window);
+    auto t_pump = [] {
+        while (TsPlatformHeadlessGetPendingEventCount() != 0)
+            TsPlatformWaitForEvent(0, false);
+    };
+    t_pump();
+    TsLocalPasteboard *t_local = new (std::nothrow) TsLocalPasteboard();
+    TsAutoStringRef t_text(MakeString("dragged"));
+    ASSERT_TRUE(t_local->Store(kTsTransferTypeUnicode, t_text));
+
+    bool t_finished = false;
+    uint32_t t_started = 0;
+    for (s_failing = 1; s_failing < 1000 && !t_finished; s_failing++)
+    {
+        SCOPED_TRACE(s_failing);
+        s_drag_texts.clear();
+        // The drag moves over the window and drops there.
+        TsPlatformHeadlessInjectMouseMove(TsPoint{20, 20});
+        TsPlatformHeadlessInjectMouseButton(1, false);
+        ASSERT_TRUE(TsMemorySetFailingAllocation(s_failing));
+        uint32_t t_action = TsSystemDragboardDoDragDrop(t_window, t_local, 3, nullptr, nullptr);
+        t_finished = TsMemoryGetAllocationCount() < s_failing;
+        ASSERT_TRUE(TsMemorySetFailingAllocation(0));
+        t_pump();
+        if (s_drag_texts.empty())
+        {
+            EXPECT_EQ(t_action, 0u);
+        }
+        else
+        {
+            t_started++;
+            EXPECT_EQ(s_drag_texts, std::vector<std::string>({"dragged"}));
+            EXPECT_EQ(t_action, 2u);
+        }
+    }
+    EXPECT_TRUE(t_finished);
+    EXPECT_GT(t_started, 0u);
+    t_local->Release();
+    TsPlatformReleaseWindow(t_window);
+}
+
 // The headless backend has no selection pasteboard: it is absent, nothing
 // can be put on it, and none is handed out.
 TEST_F(SystemPasteboardTest, TheHeadlessBackendHasNoSelectionPasteboard)

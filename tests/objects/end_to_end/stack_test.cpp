@@ -333,6 +333,102 @@ TEST_F(StackTest, TheIdCacheGrowsOneSizeStepWhenFullAndReusesDeletedSlots)
     delete t_twin;
 }
 
+TEST_F(StackTest, AReservedIdCacheTakesThatManyWithoutGrowingAndUnlessTakenKeepsTheHolder)
+{
+    TsStackIdCache t_cache;
+    ASSERT_TRUE(t_cache.Reserve(1000));
+    uint32_t t_slots = t_cache.GetSlotCount();
+    EXPECT_GE(t_slots, 1000u);
+    // A reserve within the room there is changes nothing.
+    ASSERT_TRUE(t_cache.Reserve(10));
+    EXPECT_EQ(t_cache.GetSlotCount(), t_slots);
+    std::vector<TsObject *> t_objects;
+    for (uint32_t i = 0; i < 1000; i++)
+    {
+        TsObject *t_object = new TsObject;
+        t_object->setid(1 + i * 7);
+        t_objects.push_back(t_object);
+        ASSERT_TRUE(i % 2 == 0 ? t_cache.CacheObject(t_object) : t_cache.CacheObjectUnlessTaken(t_object));
+    }
+    EXPECT_EQ(t_cache.GetSlotCount(), t_slots);
+    EXPECT_EQ(t_cache.GetCount(), 1000u);
+    for (uint32_t i = 0; i < 1000; i++)
+        ASSERT_EQ(t_cache.FindObject(1 + i * 7), t_objects[i]) << i;
+
+    // Another object of a cached id leaves the holder in place and is not
+    // marked; once the holder is gone it takes the slot.
+    TsObject *t_twin = new TsObject;
+    t_twin->setid(t_objects[3]->getid());
+    ASSERT_TRUE(t_cache.CacheObjectUnlessTaken(t_twin));
+    EXPECT_EQ(t_cache.FindObject(t_twin->getid()), t_objects[3]);
+    EXPECT_EQ(t_twin->getauxflags() & kTsObjectAuxFlagInIdCache, 0);
+    EXPECT_NE(t_objects[3]->getauxflags() & kTsObjectAuxFlagInIdCache, 0);
+    t_cache.UncacheObject(t_objects[3]);
+    ASSERT_TRUE(t_cache.CacheObjectUnlessTaken(t_twin));
+    EXPECT_EQ(t_cache.FindObject(t_twin->getid()), t_twin);
+    EXPECT_EQ(t_cache.GetCount(), 1000u);
+
+    // Past the reserved room the table still grows as it fills.
+    std::vector<TsObject *> t_more;
+    for (uint32_t i = 0; i < 2000; i++)
+    {
+        TsObject *t_object = new TsObject;
+        t_object->setid(100000 + i);
+        t_more.push_back(t_object);
+        ASSERT_TRUE(t_cache.CacheObjectUnlessTaken(t_object));
+    }
+    EXPECT_GT(t_cache.GetSlotCount(), t_slots);
+    for (uint32_t i = 0; i < 2000; i++)
+        ASSERT_EQ(t_cache.FindObject(100000 + i), t_more[i]) << i;
+    for (uint32_t i = 0; i < 1000; i++)
+        if (i != 3)
+            ASSERT_EQ(t_cache.FindObject(1 + i * 7), t_objects[i]) << i;
+
+    t_cache.UncacheObject(t_twin);
+    delete t_twin;
+    for (std::vector<TsObject *> *t_list : {&t_objects, &t_more})
+        for (TsObject *t_object : *t_list)
+        {
+            t_cache.UncacheObject(t_object);
+            delete t_object;
+        }
+    EXPECT_EQ(t_cache.GetCount(), 0u);
+}
+
+TEST_F(StackTest, AnIdMissCachesEveryTopLevelControlAndTheFirstOfTwinsAnswers)
+{
+    // Many controls, so that the walk fills a table many size steps past
+    // its first; two of them share an id.
+    std::vector<TsControl *> t_made;
+    for (uint32_t i = 0; i < 3000; i++)
+    {
+        TsControl *t_button = Make<TsOpaqueButton>("many");
+        m_stack->appendcontrol(t_button);
+        t_button->setparent(m_stack);
+        t_made.push_back(t_button);
+    }
+    t_made[2000]->setid(t_made[1000]->getid());
+    m_stack->freeobjectidcache();
+    EXPECT_EQ(m_stack->getcontrolid(kTsObjectTypeButton, t_made[2000]->getid(), false), t_made[1000]);
+    ASSERT_NE(m_stack->getidcache(), nullptr);
+    for (uint32_t i = 0; i < 3000; i++)
+        if (i != 2000)
+            ASSERT_EQ(m_stack->findobjectbyid(t_made[i]->getid()), t_made[i]) << i;
+    EXPECT_EQ(m_stack->findobjectbyid(m_ok->getid()), m_ok);
+    EXPECT_EQ(t_made[2000]->getauxflags() & kTsObjectAuxFlagInIdCache, 0);
+    // A miss that finds nothing still answers nothing, the cache kept, and
+    // makes no more room for controls that are in it already.
+    uint32_t t_slots = m_stack->getidcache()->GetSlotCount();
+    EXPECT_EQ(m_stack->getcontrolid(kTsObjectTypeButton, 0x7FFFFFF0u, false), nullptr);
+    EXPECT_EQ(m_stack->findobjectbyid(t_made[5]->getid()), t_made[5]);
+    EXPECT_EQ(m_stack->getidcache()->GetSlotCount(), t_slots);
+    for (TsControl *t_control : t_made)
+    {
+        m_stack->removecontrol(t_control);
+        t_control->destroy();
+    }
+}
+
 TEST_F(StackTest, AnObjectLeavesTheCacheWhenDeletedOrRenumbered)
 {
     EXPECT_EQ(m_stack->getcontrolid(kTsObjectTypeButton, m_inner->getid(), true), m_inner);

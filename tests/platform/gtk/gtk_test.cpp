@@ -19,10 +19,12 @@
 #include <X11/Xutil.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <thread>
 
 #include <spawn.h>
@@ -623,12 +625,37 @@ TEST_F(GtkTest, AWindowSnapshotHasTheWindowsPixels)
 namespace
 {
 
-// Runs xdotool against the dialog titled [title] on another thread: it
-// waits for the dialog, focuses it, then types [text] (when not empty) into
-// its location entry and presses [key].
-std::thread AnswerDialog(const std::string &p_title, const std::string &p_text, const std::string &p_key)
+// xdotool answering the dialog titled [title] on another thread: it waits
+// for the dialog, focuses it, then types [text] (when not empty) into its
+// location entry and presses [key]. The test calls join once the dialog
+// has returned.
+class DialogUser
 {
-    return std::thread([p_title, p_text, p_key] {
+public:
+    DialogUser(const std::string &p_title, const std::string &p_text, const std::string &p_key)
+        : m_returned(std::make_shared<std::atomic<bool>>(false))
+    {
+        std::shared_ptr<std::atomic<bool>> t_returned = m_returned;
+        m_thread = std::thread([p_title, p_text, p_key, t_returned] { Answer(p_title, p_text, p_key, *t_returned); });
+    }
+
+    void join()
+    {
+        *m_returned = true;
+        m_thread.join();
+    }
+
+private:
+    static bool ReturnsWithin(const std::atomic<bool> &p_returned, int p_tenths)
+    {
+        for (int t_tenth = 0; t_tenth < p_tenths && !p_returned; t_tenth++)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        return p_returned;
+    }
+
+    static void Answer(const std::string &p_title, const std::string &p_text, const std::string &p_key,
+                       const std::atomic<bool> &p_returned)
+    {
         // Separate runs: chained after the search, xdotool would send the
         // keys to the window as synthetic events rather than type them.
         std::string t_command = "timeout 60 xdotool search --sync --onlyvisible --name '^" + p_title +
@@ -638,16 +665,31 @@ std::thread AnswerDialog(const std::string &p_title, const std::string &p_text, 
             t_command += " && xdotool key ctrl+l && sleep 0.5 && xdotool key ctrl+a && xdotool type --delay 30 '" +
                          p_text + "'";
         t_command += " && sleep 0.5 && xdotool key " + p_key;
-        if (std::system(t_command.c_str()) != 0)
-        {
-            // Close whatever is left of the dialog, so that a missed answer
-            // fails the test's expectations instead of leaving it waiting.
-            std::fprintf(stderr, "xdotool could not answer the dialog %s\n", p_title.c_str());
-            std::string t_close = "timeout 10 xdotool search --name '^" + p_title + "$' windowclose >/dev/null 2>&1";
-            if (std::system(t_close.c_str()) != 0)
-                std::fprintf(stderr, "xdotool could not close the dialog %s\n", p_title.c_str());
-        }
-    });
+        bool t_answered = std::system(t_command.c_str()) == 0;
+        // On a loaded machine the key can land while the entry's completion
+        // is still catching up and be taken by it: while the dialog stays
+        // up, the key is pressed again, a few times.
+        std::string t_again = "timeout 10 xdotool search --onlyvisible --name '^" + p_title +
+                              "$' windowfocus --sync >/dev/null 2>&1; timeout 10 xdotool key " + p_key;
+        for (int t_try = 0; t_answered && t_try < 3 && !ReturnsWithin(p_returned, 50); t_try++)
+            t_answered = std::system(t_again.c_str()) == 0;
+        if (t_answered && ReturnsWithin(p_returned, 50))
+            return;
+        // Close whatever is left of the dialog, so that a missed answer
+        // fails the test's expectations instead of leaving it waiting.
+        std::fprintf(stderr, "xdotool could not answer the dialog %s\n", p_title.c_str());
+        std::string t_close = "timeout 10 xdotool search --name '^" + p_title + "$' windowclose >/dev/null 2>&1";
+        if (std::system(t_close.c_str()) != 0)
+            std::fprintf(stderr, "xdotool could not close the dialog %s\n", p_title.c_str());
+    }
+
+    std::shared_ptr<std::atomic<bool>> m_returned;
+    std::thread m_thread;
+};
+
+DialogUser AnswerDialog(const std::string &p_title, const std::string &p_text, const std::string &p_key)
+{
+    return DialogUser(p_title, p_text, p_key);
 }
 
 TsStringRef Str(const std::string &p_utf8)
@@ -689,7 +731,7 @@ TEST_F(GtkTest, TheFileDialogIsAnsweredByTypingAPath)
     // Typing the path and Return chooses that file.
     TsStringRef t_title = Str("Pick a file"), t_prompt = Str("Which one?");
     TsStringRef t_paths = nullptr, t_type = nullptr;
-    std::thread t_user = AnswerDialog("Pick a file", t_file, "Return");
+    DialogUser t_user = AnswerDialog("Pick a file", t_file, "Return");
     EXPECT_EQ(TsA_file(t_title, t_prompt, nullptr, nullptr, 0, t_paths, t_type), 0u);
     t_user.join();
     EXPECT_EQ(Utf8(t_paths), t_file);
@@ -735,7 +777,7 @@ TEST_F(GtkTest, TheColourDialogCancelledChoosesNothing)
     TsColor t_initial = {0, 0x1111, 0x2222, 0x3333, 0};
     TsColor t_color = {};
     bool t_chosen = true;
-    std::thread t_user = AnswerDialog("Pick a colour", "", "Escape");
+    DialogUser t_user = AnswerDialog("Pick a colour", "", "Escape");
     EXPECT_TRUE(TsA_color(t_title, t_initial, false, t_chosen, t_color));
     t_user.join();
     EXPECT_FALSE(t_chosen);

@@ -492,6 +492,43 @@ TEST_F(StartupFlowTest, LegacyHeadersNeedTheirLineFeed)
     TsS_close(t_stream);
 }
 
+// A capsule of [p_plain]: raw deflate, padded to four bytes and followed by
+// the four the reader holds back.
+std::vector<uint8_t> PackCapsule(const std::string &p_plain)
+{
+    std::vector<uint8_t> t_out(compressBound(uLong(p_plain.size())) + 64);
+    z_stream t_stream = {};
+    EXPECT_EQ(deflateInit2(&t_stream, 6, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY), Z_OK);
+    t_stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(p_plain.data()));
+    t_stream.avail_in = uInt(p_plain.size());
+    t_stream.next_out = t_out.data();
+    t_stream.avail_out = uInt(t_out.size());
+    EXPECT_EQ(deflate(&t_stream, Z_FINISH), Z_STREAM_END);
+    t_out.resize(t_stream.total_out);
+    deflateEnd(&t_stream);
+    t_out.resize((t_out.size() + 3) & ~size_t(3), 0);
+    t_out.resize(t_out.size() + 4, 0);
+    return t_out;
+}
+
+TEST_F(StartupFlowTest, AMainStackSectionLongerThanItsDataFailsWithAText)
+{
+    // The main stack's header claims far more than follows: in the short
+    // form (a block made whole at once) and the long form (past that, a
+    // block grown as bytes arrive). Neither starts anything.
+    const std::string t_prologue("\x01\x00\x00\x01\x01\x00\x00\x00", 8);
+    const std::string t_headers[] = {std::string("\x03\xFF\xFF\xFF", 4),
+                                     std::string("\x83\xFF\xFF\xFF\x00\x00\x00\xFF", 8)};
+    for (const std::string &t_header : t_headers)
+    {
+        SCOPED_TRACE(t_header.size());
+        std::string t_plain = t_prologue + t_header + "ZOTH7000" + std::string(300, 'x');
+        EXPECT_EQ(Start(PackCapsule(t_plain)), IO_ERROR);
+        EXPECT_NE(Result(), "");
+        EXPECT_EQ(GlobalValue("gStarted"), "<none>");
+    }
+}
+
 TEST_F(StartupFlowTest, StackFilesCutAtEveryLengthFailCleanly)
 {
     std::string t_file = WriteStackFile({"Cut", "on hello\nend hello\n", {"on mouseUp\nend mouseUp\n"}, {"Cut Sub"}});
