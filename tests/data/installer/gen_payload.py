@@ -4,13 +4,16 @@
   payload.zip   made by the zip tool: a text item stored, the base file of
                 the binary patch fixture deflated with its patch item, an
                 item inside a folder entry
-  unsafe.zip    Python's zipfile: item names that climb out of a folder
+  malformed/names_climbing_out_of_the_folder.zip
+                Python's zipfile: item names that climb out of a folder
                 ("../escape.txt", "/absolute.txt", "sub/../../up.txt") and
                 one under a folder a test makes a symbolic link
                 ("link/inside.txt")
-  damaged.zip   payload.zip with one byte of the deflated base item's data
+  malformed/crc_mismatch.zip
+                payload.zip with one byte of the deflated base item's data
                 changed (its CRC-32 no longer matches)
-  badpatch.zip  payload.zip's items with the patch item cut to half its size
+  malformed/patch_item_cut_in_half.zip
+                payload.zip's items with the patch item cut to half its size
   names.zip     Python's zipfile: "café.txt" (a UTF-8 name, general-purpose
                 bit 11 set) and two items whose names differ only in case,
                 "Readme.txt" and "README.TXT", with different contents
@@ -53,7 +56,7 @@ finally:
     shutil.rmtree(work)
 
 stamp = (2020, 1, 2, 3, 4, 6)
-with zipfile.ZipFile(os.path.join(here, 'unsafe.zip'), 'w', compression=zipfile.ZIP_DEFLATED) as z:
+with zipfile.ZipFile(os.path.join(here, 'malformed', 'names_climbing_out_of_the_folder.zip'), 'w', compression=zipfile.ZIP_DEFLATED) as z:
     for name in ['../escape.txt', '/absolute.txt', 'sub/../../up.txt', 'link/inside.txt']:
         z.writestr(zipfile.ZipInfo(name, stamp), ('written as ' + name + '\n').encode())
 
@@ -67,9 +70,9 @@ with zipfile.ZipFile(os.path.join(here, 'payload.zip')) as z:
     middle = start + 30 + name_length + extra_length + info.compress_size // 2
     items = {n: z.read(n) for n in z.namelist()}
 data[middle] ^= 0x01
-open(os.path.join(here, 'damaged.zip'), 'wb').write(bytes(data))
+open(os.path.join(here, 'malformed', 'crc_mismatch.zip'), 'wb').write(bytes(data))
 
-with zipfile.ZipFile(os.path.join(here, 'badpatch.zip'), 'w', compression=zipfile.ZIP_DEFLATED) as z:
+with zipfile.ZipFile(os.path.join(here, 'malformed', 'patch_item_cut_in_half.zip'), 'w', compression=zipfile.ZIP_DEFLATED) as z:
     for name in ['app.bin', 'app.patch']:
         body = items[name] if name != 'app.patch' else items[name][:len(items[name]) // 2]
         z.writestr(zipfile.ZipInfo(name, stamp), body, zipfile.ZIP_DEFLATED)

@@ -290,7 +290,7 @@ TEST_F(InstallerCommandsTest, FailedExtractionsLeaveTheTargetAsItWas)
         const char *item;
         const char *why;
     } t_cases[] = {
-        {"installer/damaged.zip", "app.bin", "the item's CRC-32 does not match its data (the payload is damaged)"},
+        {"installer/malformed/crc_mismatch.zip", "app.bin", "the item's CRC-32 does not match its data (the payload is damaged)"},
         {"zip/bzip2.zip", "packed.txt", "the item is neither stored nor deflated"},
     };
     for (const auto &t_case : t_cases)
@@ -341,7 +341,7 @@ TEST_F(InstallerCommandsTest, FailedExtractionsSayWhy)
         {"installer/payload.zip", "readme.txt", "/sys/readme.txt", "could not open file: the folder /sys " + t_unwritable},
         {"installer/payload.zip", "readme.txt", t_plain + "/readme.txt",
          "could not open file: " + t_plain + " is not a folder"},
-        {"installer/damaged.zip", "app.bin", m_folder + "/app.bin",
+        {"installer/malformed/crc_mismatch.zip", "app.bin", m_folder + "/app.bin",
          "extract failed: the item's CRC-32 does not match its data (the payload is damaged)"},
         {"installer/payload.zip", "nothing.txt", m_folder + "/nothing.txt",
          "extract failed: the payload has no item of that name"},
@@ -382,7 +382,7 @@ TEST_F(InstallerCommandsTest, ItemNamesThatLeaveTheFolderAreRefused)
     ASSERT_EQ(mkdir(t_dest.c_str(), 0755), 0);
     ASSERT_EQ(mkdir(t_outside.c_str(), 0755), 0);
     ASSERT_EQ(symlink(t_outside.c_str(), (t_dest + "/link").c_str()), 0);
-    ASSERT_EQ(Run(Fill("_internal payload open \"{zip}\"", {{"zip", kData + "/installer/unsafe.zip"}})), "");
+    ASSERT_EQ(Run(Fill("_internal payload open \"{zip}\"", {{"zip", kData + "/installer/malformed/names_climbing_out_of_the_folder.zip"}})), "");
     for (const char *t_name : {"../escape.txt", "/absolute.txt", "sub/../../up.txt"})
         EXPECT_EQ(Run(Fill("_internal payload extract \"{name}\" to \"{dest}/{name}\"", {{"name", t_name}, {"dest", t_dest}})),
                   std::string("extract failed: the item's name ") + t_name + " is absolute or climbs out of its folder")
@@ -420,7 +420,7 @@ TEST_F(InstallerCommandsTest, PatchesAsBspatchDoes)
               "patch failed");
     TsInstallerPayloadClose();
     EXPECT_EQ(Run(Fill("_internal payload open \"{zip}\"\n  _internal payload patch \"app.patch\" to \"app.bin\" into \"{out}\"",
-                       {{"zip", kData + "/installer/badpatch.zip"}, {"out", t_output}})),
+                       {{"zip", kData + "/installer/malformed/patch_item_cut_in_half.zip"}, {"out", t_output}})),
               "patch failed");
     EXPECT_EQ(ReadFile(t_output), "the old file");
     EXPECT_EQ(FolderEntries(m_folder), std::vector<std::string>{"app.bin"});
