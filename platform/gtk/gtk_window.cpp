@@ -690,6 +690,15 @@ private:
     {
         TsGtkNoteEventTime(p_event->time);
         TsPlatformMouseHandleModifiersChanged(ModifiersAfter(p_event, true));
+        // A modifier key pressed alone only changes the modifiers: it is no
+        // key of its own, so it sends no key messages. The input method
+        // still sees it, as it may switch on a modifier.
+        if (p_event->is_modifier)
+        {
+            if (p_self->IsTextInputActive())
+                gtk_im_context_filter_keypress(p_self->m_im, p_event);
+            return TRUE;
+        }
         uint32_t t_code;
         codepoint_t t_mapped, t_raw;
         KeyValues(p_event, t_code, t_mapped, t_raw);
@@ -706,6 +715,8 @@ private:
         TsGtkNoteEventTime(p_event->time);
         TsPlatformMouseHandleModifiersChanged(ModifiersAfter(p_event, false));
         if (p_self->IsTextInputActive() && gtk_im_context_filter_keypress(p_self->m_im, p_event))
+            return TRUE;
+        if (p_event->is_modifier)
             return TRUE;
         uint32_t t_code;
         codepoint_t t_mapped, t_raw;

@@ -1,0 +1,107 @@
+#!/usr/bin/env python3
+"""The real engine program on a display of its own, worked by the user with
+xdotool: what its scripts hear of the keyboard and the pointer.
+
+    input_window_test.py ENGINE MAKE_STACK TOOLS_DIR WORK_DIR
+
+A modifier key pressed and released alone changes only the modifiers: it
+sends no key message, and the key typed with it is the only one heard.
+"""
+import os
+import shutil
+import sys
+import unittest
+
+from engine_display import DisplayTestCase, arguments, place as place_in, read, wait_for
+
+ENGINE, MAKE_STACK, TOOLS, WORK = arguments()
+
+# A stack of one card in a window of 300 x 200 at (100, 100); "note" adds a
+# line to the log.
+STACK = '''on startUp
+  set the rect of this stack to 100,100,400,300
+  set the label of this stack to "Input"
+end startUp
+on openStack
+  note "ready"
+end openStack
+on note pText
+  open file "LOG" for append
+  write pText & return to file "LOG"
+  close file "LOG"
+end note
+'''
+
+
+def place(name, script):
+    """A folder WORK/name with the engine and a project whose stack script
+    is STACK followed by [script]; the engine's path and the log's."""
+    folder = os.path.join(WORK, name)
+    log = os.path.join(folder, 'log.txt')
+    text = (STACK + script).replace('LOG', log)
+    return place_in(ENGINE, MAKE_STACK, folder, {'stack.script': text}), log
+
+
+def noted(log):
+    return read(log).splitlines()
+
+
+class Input(DisplayTestCase):
+    def setUp(self):
+        missing = [tool for tool in ('Xvfb', 'xdotool') if shutil.which(tool) is None]
+        self.assertEqual(missing, [], 'the test needs these')
+        super().setUp()
+
+    def open(self, name, script):
+        """Starts a project of [script] and waits for its window, with the
+        pointer over it and the keyboard focus in it; the log's path."""
+        engine, log = place(name, script)
+        self.start(engine)
+        self.assertTrue(wait_for(lambda: 'ready' in noted(log)), read(log))
+        window = wait_for(lambda: self.client('xdotool', 'search', '--onlyvisible', '--name', '^Input$').split())
+        self.assertTrue(window)
+        self.client('xdotool', 'mousemove', '--sync', '250', '200')
+        self.client('xdotool', 'windowfocus', '--sync', window[0])
+        return log
+
+    def test_a_modifier_key_alone_sends_no_key_message(self):
+        log = self.open('modifiers', '''on rawKeyDown pKey
+  note "rawKeyDown" && pKey && the shiftKey && the commandKey && the optionKey
+  pass rawKeyDown
+end rawKeyDown
+on rawKeyUp pKey
+  note "rawKeyUp" && pKey
+  pass rawKeyUp
+end rawKeyUp
+on keyDown pKey
+  note "keyDown" && pKey
+end keyDown
+on commandKeyDown pKey
+  note "commandKeyDown" && pKey
+end commandKeyDown
+on optionKeyDown pKey
+  note "optionKeyDown" && pKey
+end optionKeyDown
+on mouseUp
+  note "done"
+end mouseUp
+''')
+        start = len(noted(log))
+        # Each modifier alone, then each with a letter; a click ends it.
+        for keys in ('Shift_L', 'Control_L', 'Alt_L', 'shift+a', 'ctrl+b', 'alt+c', 'd'):
+            self.client('xdotool', 'key', keys)
+        self.client('xdotool', 'click', '1')
+        self.assertTrue(wait_for(lambda: 'done' in noted(log)), read(log))
+        # Only the letters are keys: raw key codes 65 ("A"), 98, 99, 100,
+        # each with its modifier held and let go before the next.
+        self.assertEqual(noted(log)[start:], [
+            'rawKeyDown 65 down up up', 'keyDown A', 'rawKeyUp 65',
+            'rawKeyDown 98 up down up', 'commandKeyDown b', 'rawKeyUp 98',
+            'rawKeyDown 99 up up down', 'optionKeyDown c', 'rawKeyUp 99',
+            'rawKeyDown 100 up up up', 'keyDown d', 'rawKeyUp 100',
+            'done'])
+
+
+if __name__ == '__main__':
+    os.makedirs(WORK, exist_ok=True)
+    unittest.main(argv=sys.argv[:1])
