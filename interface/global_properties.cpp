@@ -1223,12 +1223,17 @@ void TsInterfaceSetBackdrop(TsExecContext &ctxt, const TsInterfaceBackdrop &p_va
 
 void TsInterfaceGetScreenMouseLoc(TsExecContext &ctxt, TsPoint &r_value)
 {
-    r_value = {0, 0};
+    // The bare screen has no pointer and leaves 0,0.
+    int16_t t_x = 0, t_y = 0;
+    if (Tsscreen != nullptr)
+        Tsscreen->querymouse(t_x, t_y);
+    r_value = {t_x, t_y};
 }
 
 void TsInterfaceSetScreenMouseLoc(TsExecContext &ctxt, TsPoint p_value)
 {
-    // Nothing to move: the bare screen has no pointer.
+    if (Tsscreen != nullptr)
+        Tsscreen->setmouse(p_value.x, p_value.y);
 }
 
 void TsInterfaceGetBeepSound(TsExecContext &ctxt, TsStringRef &r_value)

@@ -199,6 +199,11 @@ void TsScreenDC::querymouse(int16_t &r_x, int16_t &r_y)
     r_y = t_point.y;
 }
 
+void TsScreenDC::setmouse(int16_t p_x, int16_t p_y)
+{
+    TsPlatformSetMousePosition({p_x, p_y});
+}
+
 uint16_t TsScreenDC::querymods()
 {
     // Caps Lock moves from the platform's bit 4 to the engine's bit 7.

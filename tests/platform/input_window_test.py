@@ -5,9 +5,13 @@ xdotool: what its scripts hear of the keyboard and the pointer.
     input_window_test.py ENGINE MAKE_STACK TOOLS_DIR WORK_DIR
 
 A modifier key pressed and released alone changes only the modifiers: it
-sends no key message, and the key typed with it is the only one heard.
+sends no key message, and the key typed with it is the only one heard. The
+screenMouseLoc reads the pointer on the screen where xdotool put it, and
+setting it moves the pointer there; the mouseLoc of a window at a place of
+its own is the same point in the card.
 """
 import os
+import re
 import shutil
 import sys
 import unittest
@@ -100,6 +104,22 @@ end mouseUp
             'rawKeyDown 99 up up down', 'optionKeyDown c', 'rawKeyUp 99',
             'rawKeyDown 100 up up up', 'keyDown d', 'rawKeyUp 100',
             'done'])
+
+    def test_the_screen_mouse_loc_reads_and_moves_the_pointer(self):
+        log = self.open('pointer', '''on mouseUp
+  note "clicked" && the screenMouseLoc && the mouseLoc && the clickLoc
+  set the screenMouseLoc to 333,244
+  note "moved" && the screenMouseLoc && the mouseLoc
+end mouseUp
+''')
+        self.client('xdotool', 'mousemove', '--sync', '150', '170')
+        self.client('xdotool', 'click', '1')
+        self.assertTrue(wait_for(lambda: any(line.startswith('moved') for line in noted(log))), read(log))
+        # The window's top left is (100, 100) on the screen.
+        self.assertIn('clicked 150,170 50,70 50,70', noted(log))
+        self.assertIn('moved 333,244 233,144', noted(log))
+        where = self.client('xdotool', 'getmouselocation')
+        self.assertEqual(re.findall(r'[xy]:(\d+)', where), ['333', '244'], where)
 
 
 if __name__ == '__main__':
