@@ -666,7 +666,14 @@ private:
         (void)gdk_keymap_translate_keyboard_state(t_keymap, p_event->hardware_keycode,
                                                   GdkModifierType(p_event->state & (GDK_SHIFT_MASK | GDK_LOCK_MASK)),
                                                   p_event->group, &t_plain, nullptr, nullptr, nullptr);
-        TsPlatformKeyMap(p_event->keyval, t_plain, TsGtkMapModifiers(p_event->state), r_code, r_mapped, r_raw);
+        // Shift-Tab is X's ISO_Left_Tab; the engine knows it as Tab with
+        // Shift held, as other systems report it.
+        guint t_keyval = p_event->keyval;
+        if (t_keyval == GDK_KEY_ISO_Left_Tab)
+            t_keyval = GDK_KEY_Tab;
+        if (t_plain == GDK_KEY_ISO_Left_Tab)
+            t_plain = GDK_KEY_Tab;
+        TsPlatformKeyMap(t_keyval, t_plain, TsGtkMapModifiers(p_event->state), r_code, r_mapped, r_raw);
     }
 
     // The modifiers after [event]: its state is from before it, so a

@@ -5,7 +5,9 @@ xdotool: what its scripts hear of the keyboard and the pointer.
     input_window_test.py ENGINE MAKE_STACK TOOLS_DIR WORK_DIR
 
 A modifier key pressed and released alone changes only the modifiers: it
-sends no key message, and the key typed with it is the only one heard. The
+sends no key message, and the key typed with it is the only one heard. Tab and Shift-Tab (the tab key
+with Shift held) move the keyboard focus forwards and back through the
+fields that take it. The
 screenMouseLoc reads the pointer on the screen where xdotool put it, and
 setting it moves the pointer there; the mouseLoc of a window at a place of
 its own is the same point in the card.
@@ -20,11 +22,12 @@ from engine_display import DisplayTestCase, arguments, place as place_in, read, 
 
 ENGINE, MAKE_STACK, TOOLS, WORK = arguments()
 
-# A stack of one card in a window of 300 x 200 at (100, 100); "note" adds a
-# line to the log.
+# A stack of one card in a window of 300 x 200 at (100, 100), holding what
+# BUILD makes; "note" adds a line to the log.
 STACK = '''on startUp
   set the rect of this stack to 100,100,400,300
   set the label of this stack to "Input"
+BUILD
 end startUp
 on openStack
   note "ready"
@@ -37,12 +40,13 @@ end note
 '''
 
 
-def place(name, script):
+def place(name, script, build):
     """A folder WORK/name with the engine and a project whose stack script
-    is STACK followed by [script]; the engine's path and the log's."""
+    is STACK making [build], followed by [script]; the engine's path and
+    the log's."""
     folder = os.path.join(WORK, name)
     log = os.path.join(folder, 'log.txt')
-    text = (STACK + script).replace('LOG', log)
+    text = (STACK.replace('BUILD\n', build) + script).replace('LOG', log)
     return place_in(ENGINE, MAKE_STACK, folder, {'stack.script': text}), log
 
 
@@ -56,10 +60,11 @@ class Input(DisplayTestCase):
         self.assertEqual(missing, [], 'the test needs these')
         super().setUp()
 
-    def open(self, name, script):
-        """Starts a project of [script] and waits for its window, with the
-        pointer over it and the keyboard focus in it; the log's path."""
-        engine, log = place(name, script)
+    def open(self, name, script, build=''):
+        """Starts a project of [script] whose card holds what [build] makes,
+        and waits for its window, with the pointer over it and the keyboard
+        focus in it; the log's path."""
+        engine, log = place(name, script, build)
         self.start(engine)
         self.assertTrue(wait_for(lambda: 'ready' in noted(log)), read(log))
         window = wait_for(lambda: self.client('xdotool', 'search', '--onlyvisible', '--name', '^Input$').split())
@@ -120,6 +125,51 @@ end mouseUp
         self.assertIn('moved 333,244 233,144', noted(log))
         where = self.client('xdotool', 'getmouselocation')
         self.assertEqual(re.findall(r'[xy]:(\d+)', where), ['333', '244'], where)
+
+    def test_tab_and_shift_tab_move_the_focus_through_the_fields_both_ways(self):
+        log = self.open('tabs', '''on rawKeyDown pKey
+  note "rawKeyDown" && pKey && the shiftKey
+  pass rawKeyDown
+end rawKeyDown
+on tabKey
+  note "tabKey" && the short name of the target
+  pass tabKey
+end tabKey
+on openField
+  note "openField" && the short name of the target
+end openField
+on exitField
+  note "exitField" && the short name of the target
+end exitField
+on mouseUp
+  note "done"
+end mouseUp
+''', build='''  create field "One"
+  set the rect of it to 20,20,200,50
+  create field "Skipped"
+  set the rect of it to 20,70,200,100
+  set the traversalOn of it to false
+  create field "Three"
+  set the rect of it to 20,120,200,150
+''')
+        # Into field "One" (card 60,35), then Tab, Shift-Tab twice, and a
+        # click on the card to end.
+        self.client('xdotool', 'mousemove', '--sync', '160', '135')
+        self.client('xdotool', 'click', '1')
+        self.assertTrue(wait_for(lambda: 'openField One' in noted(log)), read(log))
+        start = len(noted(log))
+        for keys in ('Tab', 'shift+Tab', 'shift+Tab'):
+            self.client('xdotool', 'key', keys)
+        self.client('xdotool', 'mousemove', '--sync', '350', '280')
+        self.client('xdotool', 'click', '1')
+        self.assertTrue(wait_for(lambda: 'done' in noted(log)), read(log))
+        # Shift-Tab is the tab key (65289) with Shift held; the focus skips
+        # the field without traversalOn and wraps round at the first field.
+        self.assertEqual(noted(log)[start:], [
+            'rawKeyDown 65289 up', 'tabKey One', 'exitField One', 'openField Three',
+            'rawKeyDown 65289 down', 'tabKey Three', 'exitField Three', 'openField One',
+            'rawKeyDown 65289 down', 'tabKey One', 'exitField One', 'openField Three',
+            'exitField Three', 'done'])
 
 
 if __name__ == '__main__':
