@@ -30,6 +30,9 @@ uint32_t s_next_id = 1;
 // close it did not have.
 TsGtkWindow *s_unfocus_pending = nullptr;
 guint s_unfocus_source = 0;
+// Counts the focus gains, so that the window that had the focus last is
+// known when the focused one goes.
+uint64_t s_focus_clock = 0;
 
 class TsGtkWindow : public TsPlatformWindow
 {
@@ -398,7 +401,28 @@ protected:
         }
         SetPopupOpen(false);
         Ungrab();
+        bool t_had_focus = IsFocused();
         gtk_widget_hide(m_window);
+        if (t_had_focus)
+            FocusNextWindow();
+    }
+
+    // The focus goes on to the shown window that had it last, as a window
+    // system does when the focused window goes; with no window manager X
+    // would leave it nowhere, and the keys typed next would be lost.
+    void FocusNextWindow()
+    {
+        TsGtkWindow *t_next = nullptr;
+        for (TsGtkWindow *t_window = s_windows; t_window != nullptr; t_window = t_window->m_next)
+        {
+            if (t_window == this || t_window->m_window == nullptr || !gtk_widget_get_mapped(t_window->m_window) ||
+                !gtk_window_get_accept_focus(GTK_WINDOW(t_window->m_window)) || t_window->IsIconified())
+                continue;
+            if (t_next == nullptr || t_window->m_focus_stamp > t_next->m_focus_stamp)
+                t_next = t_window;
+        }
+        if (t_next != nullptr && !s_in_focus_notification)
+            gtk_window_present(GTK_WINDOW(t_next->m_window));
     }
 
     void Grab()
@@ -575,6 +599,7 @@ private:
         s_in_focus_notification = true;
         if (p_in)
         {
+            p_self->m_focus_stamp = ++s_focus_clock;
             if (p_self->IsTextInputActive())
                 gtk_im_context_focus_in(p_self->m_im);
             if (!p_self->IsFocused())
@@ -878,6 +903,7 @@ private:
     bool m_modal;
     bool m_has_sheet = false;
     bool m_grabbed = false; // the pop-up's pointer grab
+    uint64_t m_focus_stamp = 0; // s_focus_clock at the last focus gain, 0 before any
     uint32_t m_id;
     Insets m_insets;
     TsGtkWindow *m_next;

@@ -7,7 +7,8 @@ xdotool: what its scripts hear of the keyboard and the pointer.
 A modifier key pressed and released alone changes only the modifiers: it
 sends no key message, and the key typed with it is the only one heard. Tab and Shift-Tab (the tab key
 with Shift held) move the keyboard focus forwards and back through the
-fields that take it. The
+fields that take it. When a modal stack closes, the stack that had the
+focus before takes it back and its field the keys. The
 screenMouseLoc reads the pointer on the screen where xdotool put it, and
 setting it moves the pointer there; the mouseLoc of a window at a place of
 its own is the same point in the card.
@@ -171,6 +172,58 @@ end mouseUp
             'rawKeyDown 65289 down', 'tabKey One', 'exitField One', 'openField Three',
             'exitField Three', 'done'])
 
+
+    def test_the_focus_goes_back_to_the_last_window_when_a_modal_stack_closes(self):
+        log = self.open('modal', '''on mouseUp
+  if the short name of this stack is "Input" and word 1 of the target is "card" then send "askModal" to me in 10 milliseconds
+end mouseUp
+on askModal
+  note "modal"
+  modal stack "Modal"
+  note "back" && "[" & the clickStack & "]" && "[" & the mouseStack & "]" && "[" & the focusedObject & "]"
+end askModal
+on suspendStack
+  note "suspendStack" && the short name of this stack
+end suspendStack
+on resumeStack
+  note "resumeStack" && the short name of this stack
+end resumeStack
+on keyDown pKey
+  note "keyDown" && pKey && the short name of the target && the short name of this stack
+  pass keyDown
+end keyDown
+''', build='''  set the name of this stack to "Input"
+  create field "F"
+  set the rect of it to 20,20,200,60
+  create stack "Modal"
+  set the mainStack of stack "Modal" to "Input"
+  set the rect of stack "Modal" to 500,100,800,300
+  set the defaultStack to "Modal"
+  create button "Close"
+  set the rect of it to 20,20,120,50
+  set the script of it to "on mouseUp" & return & "close this stack" & return & "end mouseUp"
+  set the defaultStack to "Input"
+''')
+        # A key into the field, then a click on the card opens the modal
+        # stack at (500, 100); its button closes it.
+        self.client('xdotool', 'mousemove', '--sync', '150', '135')
+        self.client('xdotool', 'click', '1')
+        self.client('xdotool', 'key', 'a')
+        self.assertTrue(wait_for(lambda: 'keyDown a F Input' in noted(log)), read(log))
+        self.client('xdotool', 'mousemove', '--sync', '350', '250')
+        self.client('xdotool', 'click', '1')
+        self.assertTrue(wait_for(lambda: 'modal' in noted(log) and
+                                 self.client('xdotool', 'search', '--onlyvisible', '--name', '^Modal$').split()),
+                        read(log))
+        start = len(noted(log))
+        self.client('xdotool', 'mousemove', '--sync', '550', '135')
+        self.client('xdotool', 'click', '1')
+        self.assertTrue(wait_for(lambda: 'resumeStack Input' in noted(log)), read(log))
+        self.client('xdotool', 'key', 'b')
+        self.assertTrue(wait_for(lambda: 'keyDown b F Input' in noted(log)), read(log))
+        # The main stack takes the focus back and its field the keys.
+        self.assertEqual([line for line in noted(log)[start:] if not line.startswith('back')],
+                         ['resumeStack Input', 'keyDown b F Input'])
 
 if __name__ == '__main__':
     os.makedirs(WORK, exist_ok=True)
