@@ -8,7 +8,8 @@ A modifier key pressed and released alone changes only the modifiers: it
 sends no key message, and the key typed with it is the only one heard. Tab and Shift-Tab (the tab key
 with Shift held) move the keyboard focus forwards and back through the
 fields that take it. When a modal stack closes, the stack that had the
-focus before takes it back and its field the keys. The
+focus before takes it back and its field the keys; the closed stack is no
+longer the clicked stack, the mouse stack or the focused one. The
 screenMouseLoc reads the pointer on the screen where xdotool put it, and
 setting it moves the pointer there; the mouseLoc of a window at a place of
 its own is the same point in the card.
@@ -221,9 +222,10 @@ end keyDown
         self.assertTrue(wait_for(lambda: 'resumeStack Input' in noted(log)), read(log))
         self.client('xdotool', 'key', 'b')
         self.assertTrue(wait_for(lambda: 'keyDown b F Input' in noted(log)), read(log))
-        # The main stack takes the focus back and its field the keys.
-        self.assertEqual([line for line in noted(log)[start:] if not line.startswith('back')],
-                         ['resumeStack Input', 'keyDown b F Input'])
+        # The closed stack is no longer the clicked one, the one under the
+        # pointer or the focused one; the main stack takes the focus back
+        # and its field the keys.
+        self.assertEqual(noted(log)[start:], ['back [] [] []', 'resumeStack Input', 'keyDown b F Input'])
 
 if __name__ == '__main__':
     os.makedirs(WORK, exist_ok=True)
