@@ -9,7 +9,9 @@ sends no key message, and the key typed with it is the only one heard. Tab and S
 with Shift held) move the keyboard focus forwards and back through the
 fields that take it. When a modal stack closes, the stack that had the
 focus before takes it back and its field the keys; the closed stack is no
-longer the clicked stack, the mouse stack or the focused one. The
+longer the clicked stack, the mouse stack or the focused one. A script that
+waits without handling messages sees the mouse button and Shift go down and
+up as they do. The
 screenMouseLoc reads the pointer on the screen where xdotool put it, and
 setting it moves the pointer there; the mouseLoc of a window at a place of
 its own is the same point in the card.
@@ -18,6 +20,7 @@ import os
 import re
 import shutil
 import sys
+import time
 import unittest
 
 from engine_display import DisplayTestCase, arguments, place as place_in, read, wait_for
@@ -77,7 +80,7 @@ class Input(DisplayTestCase):
 
     def test_a_modifier_key_alone_sends_no_key_message(self):
         log = self.open('modifiers', '''on rawKeyDown pKey
-  note "rawKeyDown" && pKey && the shiftKey && the commandKey && the optionKey
+  note "rawKeyDown" && pKey
   pass rawKeyDown
 end rawKeyDown
 on rawKeyUp pKey
@@ -104,12 +107,13 @@ end mouseUp
         self.client('xdotool', 'click', '1')
         self.assertTrue(wait_for(lambda: 'done' in noted(log)), read(log))
         # Only the letters are keys: raw key codes 65 ("A"), 98, 99, 100,
-        # each with its modifier held and let go before the next.
+        # each with its modifier held (its message says which) and let go
+        # before the next.
         self.assertEqual(noted(log)[start:], [
-            'rawKeyDown 65 down up up', 'keyDown A', 'rawKeyUp 65',
-            'rawKeyDown 98 up down up', 'commandKeyDown b', 'rawKeyUp 98',
-            'rawKeyDown 99 up up down', 'optionKeyDown c', 'rawKeyUp 99',
-            'rawKeyDown 100 up up up', 'keyDown d', 'rawKeyUp 100',
+            'rawKeyDown 65', 'keyDown A', 'rawKeyUp 65',
+            'rawKeyDown 98', 'commandKeyDown b', 'rawKeyUp 98',
+            'rawKeyDown 99', 'optionKeyDown c', 'rawKeyUp 99',
+            'rawKeyDown 100', 'keyDown d', 'rawKeyUp 100',
             'done'])
 
     def test_the_screen_mouse_loc_reads_and_moves_the_pointer(self):
@@ -130,7 +134,7 @@ end mouseUp
 
     def test_tab_and_shift_tab_move_the_focus_through_the_fields_both_ways(self):
         log = self.open('tabs', '''on rawKeyDown pKey
-  note "rawKeyDown" && pKey && the shiftKey
+  note "rawKeyDown" && pKey
   pass rawKeyDown
 end rawKeyDown
 on tabKey
@@ -165,12 +169,13 @@ end mouseUp
         self.client('xdotool', 'mousemove', '--sync', '350', '280')
         self.client('xdotool', 'click', '1')
         self.assertTrue(wait_for(lambda: 'done' in noted(log)), read(log))
-        # Shift-Tab is the tab key (65289) with Shift held; the focus skips
-        # the field without traversalOn and wraps round at the first field.
+        # Shift-Tab is the tab key (65289) with Shift held, so the focus
+        # goes back; it skips the field without traversalOn and wraps round
+        # at the first field.
         self.assertEqual(noted(log)[start:], [
-            'rawKeyDown 65289 up', 'tabKey One', 'exitField One', 'openField Three',
-            'rawKeyDown 65289 down', 'tabKey Three', 'exitField Three', 'openField One',
-            'rawKeyDown 65289 down', 'tabKey One', 'exitField One', 'openField Three',
+            'rawKeyDown 65289', 'tabKey One', 'exitField One', 'openField Three',
+            'rawKeyDown 65289', 'tabKey Three', 'exitField Three', 'openField One',
+            'rawKeyDown 65289', 'tabKey One', 'exitField One', 'openField Three',
             'exitField Three', 'done'])
 
 
@@ -226,6 +231,52 @@ end keyDown
         # pointer or the focused one; the main stack takes the focus back
         # and its field the keys.
         self.assertEqual(noted(log)[start:], ['back [] [] []', 'resumeStack Input', 'keyDown b F Input'])
+
+    def test_a_script_waiting_without_messages_sees_the_buttons_and_the_modifiers_change(self):
+        log = self.open('waiting', '''on mouseDown
+  note "mouseDown"
+  repeat while the mouse is down
+    wait 10 milliseconds
+  end repeat
+  note "released" && the mouseLoc
+end mouseDown
+on mouseUp
+  note "mouseUp"
+end mouseUp
+on keyDown pKey
+  if pKey is "w" then send "waitForShift" to me in 10 milliseconds
+end keyDown
+on waitForShift
+  note "waiting"
+  wait until the shiftKey is down
+  note "shift down"
+  wait while the shiftKey is down
+  note "shift up"
+end waitForShift
+''')
+        # A mouseDown handler holding on while the button is down: the
+        # release ends its loop although no event is handled meanwhile.
+        self.client('xdotool', 'mousemove', '--sync', '150', '140')
+        self.client('xdotool', 'mousedown', '1')
+        self.assertTrue(wait_for(lambda: 'mouseDown' in noted(log)), read(log))
+        self.client('xdotool', 'mousemove', '--sync', '200', '180')
+        time.sleep(0.5)
+        self.assertNotIn('mouseUp', noted(log))
+        self.assertFalse(any(line.startswith('released') for line in noted(log)), read(log))
+        self.client('xdotool', 'mouseup', '1')
+        self.assertTrue(wait_for(lambda: 'mouseUp' in noted(log)), read(log))
+        # The pointer moved to (200, 180) on the screen: (100, 80) in the card.
+        self.assertEqual(noted(log)[-3:], ['mouseDown', 'released 100,80', 'mouseUp'])
+        # A handler waiting for Shift, and then for its release.
+        self.client('xdotool', 'key', 'w')
+        self.assertTrue(wait_for(lambda: 'waiting' in noted(log)), read(log))
+        time.sleep(0.3)
+        self.client('xdotool', 'keydown', 'Shift_L')
+        self.assertTrue(wait_for(lambda: 'shift down' in noted(log)), read(log))
+        time.sleep(0.3)
+        self.assertNotIn('shift up', noted(log))
+        self.client('xdotool', 'keyup', 'Shift_L')
+        self.assertTrue(wait_for(lambda: 'shift up' in noted(log)), read(log))
 
 if __name__ == '__main__':
     os.makedirs(WORK, exist_ok=True)
