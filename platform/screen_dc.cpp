@@ -224,7 +224,21 @@ bool TsScreenDC::getmouseclick(uint16_t p_button, bool &r_abort)
 {
     r_abort = false;
     TsPoint t_position;
-    return TsPlatformGetMouseClick(p_button, t_position);
+    if (!TsPlatformGetMouseClick(p_button, t_position))
+        return false;
+    // The click taken is the last click: its place in the stack under the
+    // pointer, as the mouseLoc reads it there.
+    TsStack *t_stack = TsStackFromObject(Tsmousestackptr);
+    int32_t t_x = t_position.x, t_y = t_position.y;
+    if (t_stack != nullptr)
+    {
+        t_x -= t_stack->getrect().x;
+        t_y -= t_stack->getrect().y;
+    }
+    Tsclicklocx = int16_t(t_x < INT16_MIN ? INT16_MIN : t_x > INT16_MAX ? INT16_MAX : t_x);
+    Tsclicklocy = int16_t(t_y < INT16_MIN ? INT16_MIN : t_y > INT16_MAX ? INT16_MAX : t_y);
+    Tsclickstackptr = t_stack;
+    return true;
 }
 
 bool TsScreenDC::getkeysdown(TsStringRef &r_list)

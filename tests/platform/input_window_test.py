@@ -11,7 +11,8 @@ fields that take it. When a modal stack closes, the stack that had the
 focus before takes it back and its field the keys; the closed stack is no
 longer the clicked stack, the mouse stack or the focused one. A script that
 waits without handling messages sees the mouse button and Shift go down and
-up as they do. The
+up as they do, and the mouseClick takes a click and makes it the last
+click. The
 screenMouseLoc reads the pointer on the screen where xdotool put it, and
 setting it moves the pointer there; the mouseLoc of a window at a place of
 its own is the same point in the card.
@@ -277,6 +278,33 @@ end waitForShift
         self.assertNotIn('shift up', noted(log))
         self.client('xdotool', 'keyup', 'Shift_L')
         self.assertTrue(wait_for(lambda: 'shift up' in noted(log)), read(log))
+
+    def test_the_mouse_click_takes_a_click_and_sets_the_click_loc(self):
+        log = self.open('clicked', '''on keyDown pKey
+  if pKey is "c" then send "waitForClick" to me in 10 milliseconds
+end keyDown
+on waitForClick
+  note "waiting"
+  wait until the mouseClick
+  note "clicked" && the clickLoc
+end waitForClick
+on mouseDown
+  note "mouseDown"
+end mouseDown
+on mouseUp
+  note "mouseUp"
+end mouseUp
+''')
+        self.client('xdotool', 'key', 'c')
+        self.assertTrue(wait_for(lambda: 'waiting' in noted(log)), read(log))
+        start = noted(log).index('waiting')
+        self.client('xdotool', 'mousemove', '--sync', '160', '150')
+        self.client('xdotool', 'click', '1')
+        self.assertTrue(wait_for(lambda: any(line.startswith('clicked') for line in noted(log))), read(log))
+        time.sleep(0.5)
+        # The click is the last click, at (60, 50) in the card, and it is
+        # taken: no mouseDown or mouseUp follows for it.
+        self.assertEqual(noted(log)[start:], ['waiting', 'clicked 60,50'])
 
 if __name__ == '__main__':
     os.makedirs(WORK, exist_ok=True)
