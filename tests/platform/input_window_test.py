@@ -204,7 +204,7 @@ end keyDown
   set the rect of it to 20,20,200,60
   create stack "Modal"
   set the mainStack of stack "Modal" to "Input"
-  set the rect of stack "Modal" to 500,100,800,300
+  set the rect of stack "Modal" to 500,100,700,200
   set the defaultStack to "Modal"
   create button "Close"
   set the rect of it to 20,20,120,50
@@ -212,7 +212,8 @@ end keyDown
   set the defaultStack to "Input"
 ''')
         # A key into the field, then a click on the card opens the modal
-        # stack at (500, 100); its button closes it.
+        # stack, 200 by 100, centred on the stack: at (150, 150); its button
+        # closes it.
         self.client('xdotool', 'mousemove', '--sync', '150', '135')
         self.client('xdotool', 'click', '1')
         self.client('xdotool', 'key', 'a')
@@ -223,7 +224,7 @@ end keyDown
                                  self.client('xdotool', 'search', '--onlyvisible', '--name', '^Modal$').split()),
                         read(log))
         start = len(noted(log))
-        self.client('xdotool', 'mousemove', '--sync', '550', '135')
+        self.client('xdotool', 'mousemove', '--sync', '200', '185')
         self.client('xdotool', 'click', '1')
         self.assertTrue(wait_for(lambda: 'resumeStack Input' in noted(log)), read(log))
         self.client('xdotool', 'key', 'b')
@@ -231,7 +232,11 @@ end keyDown
         # The closed stack is no longer the clicked one, the one under the
         # pointer or the focused one; the main stack takes the focus back
         # and its field the keys.
-        self.assertEqual(noted(log)[start:], ['back [] [] []', 'resumeStack Input', 'keyDown b F Input'])
+        # (The pointer is left over the main stack, which may be the stack
+        # under it by then.)
+        lines = noted(log)[start:]
+        self.assertIn(lines[0], ('back [] [] []', 'back [] [Input] []'))
+        self.assertEqual(lines[1:], ['resumeStack Input', 'keyDown b F Input'])
 
     def test_a_script_waiting_without_messages_sees_the_buttons_and_the_modifiers_change(self):
         log = self.open('waiting', '''on mouseDown
