@@ -22,6 +22,7 @@
 #include "startup/notify.h"
 #include "system/system.h"
 
+#include <cmath>
 #include <new>
 
 namespace
@@ -227,13 +228,15 @@ bool TsScreenDC::getmouseclick(uint16_t p_button, bool &r_abort)
     if (!TsPlatformGetMouseClick(p_button, t_position))
         return false;
     // The click taken is the last click: its place in the stack under the
-    // pointer, as the mouseLoc reads it there.
+    // pointer, through its window's transform as other clicks.
     TsStack *t_stack = TsStackFromObject(Tsmousestackptr);
     int32_t t_x = t_position.x, t_y = t_position.y;
-    if (t_stack != nullptr)
+    if (t_stack != nullptr && TsGAffineTransformIsInvertible(t_stack->getroottransform()))
     {
-        t_x -= t_stack->getrect().x;
-        t_y -= t_stack->getrect().y;
+        TsGPoint t_point = TsGPointApplyAffineTransform(TsGPoint{float(t_x), float(t_y)},
+                                                        TsGAffineTransformInvert(t_stack->getroottransform()));
+        t_x = int32_t(std::trunc(t_point.x));
+        t_y = int32_t(std::trunc(t_point.y));
     }
     Tsclicklocx = int16_t(t_x < INT16_MIN ? INT16_MIN : t_x > INT16_MAX ? INT16_MAX : t_x);
     Tsclicklocy = int16_t(t_y < INT16_MIN ? INT16_MIN : t_y > INT16_MAX ? INT16_MAX : t_y);

@@ -15,7 +15,8 @@ up as they do, and the mouseClick takes a click and makes it the last
 click. The
 screenMouseLoc reads the pointer on the screen where xdotool put it, and
 setting it moves the pointer there; the mouseLoc of a window at a place of
-its own is the same point in the card.
+its own, and of one shown at twice its size, is the same point in the card
+as the clickLoc.
 """
 import os
 import re
@@ -310,6 +311,25 @@ end mouseUp
         # The click is the last click, at (60, 50) in the card, and it is
         # taken: no mouseDown or mouseUp follows for it.
         self.assertEqual(noted(log)[start:], ['waiting', 'clicked 60,50'])
+
+    def test_the_mouse_loc_of_a_scaled_window_is_the_card_point_under_the_pointer(self):
+        log = self.open('scaled', '''on mouseUp
+  note "clicked" && the clickLoc && the mouseLoc
+end mouseUp
+''', build='''  set the scaleFactor of this stack to 2
+''')
+        window = self.client('xdotool', 'search', '--onlyvisible', '--name', '^Input$').split()[0]
+        where = self.client('xdotool', 'getwindowgeometry', window)
+        left, top = (int(value) for value in re.search(r'Position: (-?\d+),(-?\d+)', where).groups())
+        width, height = (int(value) for value in re.search(r'Geometry: (\d+)x(\d+)', where).groups())
+        # The card of 300 by 200 is shown twice as large.
+        self.assertEqual((width, height), (600, 400), where)
+        self.client('xdotool', 'mousemove', '--sync', str(left + 130), str(top + 90))
+        self.client('xdotool', 'click', '1')
+        self.assertTrue(wait_for(lambda: any(line.startswith('clicked') for line in noted(log))), read(log))
+        # The point 130, 90 into the window is 65, 45 in the card, for the
+        # click and for the pointer alike.
+        self.assertIn('clicked 65,45 65,45', noted(log))
 
 if __name__ == '__main__':
     os.makedirs(WORK, exist_ok=True)
