@@ -11,6 +11,7 @@
 // [SECTION] Paint tools and colours
 
 #include "interface/exec_interface.h"
+#include "interface/exec_interface_queries.h"
 
 #include "controls/button.h"
 #include "controls/theme.h"
@@ -620,14 +621,17 @@ void TsInterfaceGetScreenPixelScale(TsExecContext &ctxt, double &r_value)
 
 void TsInterfaceGetScreenRect(TsExecContext &ctxt, bool p_working, bool p_effective, TsRectangle &r_rectangle)
 {
-    // Displays are listed by the platform's screen interface; without one
-    // there is no display.
+    // The first display the screen interface lists; none without one.
     r_rectangle = {0, 0, 0, 0};
+    const TsDisplay *t_displays = nullptr;
+    uindex_t t_count = Tsscreen != nullptr ? Tsscreen->getdisplays(t_displays, p_effective) : 0;
+    if (t_displays != nullptr && t_count > 0)
+        r_rectangle = p_working ? t_displays[0].workarea : t_displays[0].viewport;
 }
 
 void TsInterfaceGetScreenRects(TsExecContext &ctxt, bool p_working, bool p_effective, TsStringRef &r_value)
 {
-    r_value = TsValueRetain(kTsEmptyString);
+    TsInterfaceEvalScreenRect(ctxt, p_working, true, p_effective, r_value);
 }
 
 // [SECTION] Stacks, menus and objects
@@ -1223,12 +1227,17 @@ void TsInterfaceSetBackdrop(TsExecContext &ctxt, const TsInterfaceBackdrop &p_va
 
 void TsInterfaceGetScreenMouseLoc(TsExecContext &ctxt, TsPoint &r_value)
 {
-    r_value = {0, 0};
+    // The bare screen has no pointer and leaves 0,0.
+    int16_t t_x = 0, t_y = 0;
+    if (Tsscreen != nullptr)
+        Tsscreen->querymouse(t_x, t_y);
+    r_value = {t_x, t_y};
 }
 
 void TsInterfaceSetScreenMouseLoc(TsExecContext &ctxt, TsPoint p_value)
 {
-    // Nothing to move: the bare screen has no pointer.
+    if (Tsscreen != nullptr)
+        Tsscreen->setmouse(p_value.x, p_value.y);
 }
 
 void TsInterfaceGetBeepSound(TsExecContext &ctxt, TsStringRef &r_value)

@@ -325,7 +325,14 @@ static TsStack *TsInterfaceFindStackByName(TsExecContext &ctxt, TsStringRef p_na
 
 void TsInterfaceExecOpenStack(TsExecContext &ctxt, TsStack *p_stack, uint32_t p_mode)
 {
-    TsInterfaceExecSubwindow(ctxt, p_stack, nullptr, 0, 0, p_mode);
+    // Placed over the default stack when it is open, else the top stack
+    // (a modal dialog is centred on it); the stack's own rectangle with
+    // neither.
+    TsStack *t_over = DefaultStack();
+    if ((t_over == nullptr || t_over->getopencount() == 0) && Tstopstackptr != nullptr)
+        t_over = Tstopstackptr;
+    TsRectangle t_rect = t_over != nullptr ? t_over->getrect() : p_stack->getrect();
+    TsInterfaceExecSubwindow(ctxt, p_stack, nullptr, 0, 0, p_mode, &t_rect);
 }
 
 void TsInterfaceExecOpenStackByName(TsExecContext &ctxt, TsStringRef p_name, uint32_t p_mode)
@@ -439,7 +446,9 @@ void TsInterfaceExecDrawerOrSheetStack(TsExecContext &ctxt, TsStack *p_stack, Ts
         else
             t_parent = t_default;
     }
-    TsInterfaceExecSubwindow(ctxt, p_stack, t_parent, p_position, p_alignment, p_mode);
+    // A sheet is centred on its parent.
+    TsRectangle t_rect = t_parent != nullptr ? t_parent->getrect() : p_stack->getrect();
+    TsInterfaceExecSubwindow(ctxt, p_stack, t_parent, p_position, p_alignment, p_mode, &t_rect);
 }
 
 void TsInterfaceExecDrawerOrSheetStackByName(TsExecContext &ctxt, TsStringRef p_name, TsStringRef p_parent,

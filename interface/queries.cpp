@@ -27,6 +27,8 @@
 #include "startup/uidc.h"
 #include "text/field.h"
 
+#include <cmath>
+
 namespace
 {
 void AnswerEmpty(TsStringRef &r_text)
@@ -81,6 +83,21 @@ void MousePosition(int32_t &r_x, int32_t &r_y)
         Tsscreen->querymouse(t_x, t_y);
     r_x = t_x;
     r_y = t_y;
+    // In a stack's window the screen point goes back through the window's
+    // transform (a scaleFactor, a menu bar's scroll), as clicks do.
+    TsStack *t_stack = TsStackFromObject(Tsdefaultstackptr);
+    if (t_stack != nullptr && t_stack->getopencount() != 0 && t_stack->getwindow() != nullptr)
+    {
+        TsGAffineTransform t_root = t_stack->getroottransform();
+        if (TsGAffineTransformIsInvertible(t_root))
+        {
+            TsGPoint t_point = TsGPointApplyAffineTransform(TsGPoint{float(t_x), float(t_y)},
+                                                            TsGAffineTransformInvert(t_root));
+            r_x = int32_t(std::trunc(t_point.x));
+            r_y = int32_t(std::trunc(t_point.y));
+            return;
+        }
+    }
     if (Tsdefaultstackptr != nullptr)
     {
         r_x -= Tsdefaultstackptr->getrect().x;

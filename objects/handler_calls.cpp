@@ -655,7 +655,7 @@ static inline __attribute__((always_inline)) void TsControlRunCall(TsExecContext
         x_cache->known_object == ctxt.GetObject() && ctxt.GetParentScript() == nullptr)
     {
         // 3. (as below)
-        if (p_is_function && !Tsquit)
+        if (p_is_function && Tsexitall && !Tsquit)
             Tsexitall = false;
         t_first = x_cache->known_handler;
         t_direct_call = x_cache->known_direct;
@@ -687,8 +687,11 @@ static inline __attribute__((always_inline)) void TsControlRunCall(TsExecContext
 
         // 3. A function call starts afresh after an exit to top, but not once
         // the engine is quitting: a quit or a termination request made inside
-        // a call must still stop the expression that made the call.
-        if (p_is_function && !Tsquit)
+        // a call must still stop the expression that made the call. The
+        // flag is written only when set: the run flags are read as one word
+        // just after, and a byte stored into that word an instant before
+        // makes the read wait for the store.
+        if (p_is_function && Tsexitall && !Tsquit)
             Tsexitall = false;
 
         // The handler that takes the call is known before the arguments are

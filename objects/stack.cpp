@@ -411,6 +411,14 @@ void TsStack::close()
         if (m_curcard != nullptr && m_open_count != 0)
             m_curcard->close();
     }
+    // A closed stack is no longer the one under the pointer, clicked or
+    // holding the keyboard focus.
+    if (Tsmousestackptr == this)
+        Tsmousestackptr = nullptr;
+    if (Tsclickstackptr == this)
+        Tsclickstackptr = nullptr;
+    if (Tsfocusedstackptr == this)
+        Tsfocusedstackptr = nullptr;
     if (Tsstacks != nullptr)
         Tsstacks->remove(this);
     m_mode = 0;

@@ -334,19 +334,40 @@ bool TsPlatformPopupsHandlePress(TsPoint p_point)
 
 // [SECTION] Queries
 
+namespace
+{
+// The buttons and modifiers held now: the window system's when the backend
+// can ask it, else those the events handled so far left.
+void PointerState(uint32_t &r_buttons, uint32_t &r_modifiers)
+{
+    const TsPlatformBackend *t_backend = TsPlatformGetBackend();
+    if (t_backend != nullptr && t_backend->get_pointer_state != nullptr)
+    {
+        t_backend->get_pointer_state(r_buttons, r_modifiers);
+        return;
+    }
+    r_buttons = s_mouse.buttons;
+    r_modifiers = s_mouse.modifiers;
+}
+}
+
 bool TsPlatformGetMouseButtonState(uindex_t p_button)
 {
+    uint32_t t_buttons, t_modifiers;
+    PointerState(t_buttons, t_modifiers);
     if (p_button == 0)
-        return s_mouse.buttons != 0;
+        return t_buttons != 0;
     // 1 left, 2 middle, 3 right: bit n - 1.
     if (p_button > 32)
         return false;
-    return (s_mouse.buttons & (1u << (p_button - 1))) != 0;
+    return (t_buttons & (1u << (p_button - 1))) != 0;
 }
 
 uint32_t TsPlatformGetModifiersState()
 {
-    return s_mouse.modifiers;
+    uint32_t t_buttons, t_modifiers;
+    PointerState(t_buttons, t_modifiers);
+    return t_modifiers;
 }
 
 void TsPlatformGetMousePosition(TsPoint &r_point)

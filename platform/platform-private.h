@@ -135,6 +135,12 @@ struct TsPlatformBackend
                                TsPlatformPrintDialog *&r_dialog);
     uint32_t (*end_print_dialog)(TsPlatformPrintDialog *p_dialog, TsPrinterDialogSettings &x_settings);
     void (*cancel_print_dialog)(TsPlatformPrintDialog *p_dialog);
+    // The pointer buttons held now (bit 0 left, 1 middle, 2 right) and the
+    // modifier keys (the platform mask), as the window system has them
+    // whether or not their events have been handled yet, so that a script
+    // waiting without messages sees them change. Null when the backend
+    // knows them only from its events.
+    void (*get_pointer_state)(uint32_t &r_buttons, uint32_t &r_modifiers);
 };
 
 // [SECTION] Window base

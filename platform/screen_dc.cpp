@@ -22,6 +22,7 @@
 #include "startup/notify.h"
 #include "system/system.h"
 
+#include <cmath>
 #include <new>
 
 namespace
@@ -199,6 +200,11 @@ void TsScreenDC::querymouse(int16_t &r_x, int16_t &r_y)
     r_y = t_point.y;
 }
 
+void TsScreenDC::setmouse(int16_t p_x, int16_t p_y)
+{
+    TsPlatformSetMousePosition({p_x, p_y});
+}
+
 uint16_t TsScreenDC::querymods()
 {
     // Caps Lock moves from the platform's bit 4 to the engine's bit 7.
@@ -219,7 +225,23 @@ bool TsScreenDC::getmouseclick(uint16_t p_button, bool &r_abort)
 {
     r_abort = false;
     TsPoint t_position;
-    return TsPlatformGetMouseClick(p_button, t_position);
+    if (!TsPlatformGetMouseClick(p_button, t_position))
+        return false;
+    // The click taken is the last click: its place in the stack under the
+    // pointer, through its window's transform as other clicks.
+    TsStack *t_stack = TsStackFromObject(Tsmousestackptr);
+    int32_t t_x = t_position.x, t_y = t_position.y;
+    if (t_stack != nullptr && TsGAffineTransformIsInvertible(t_stack->getroottransform()))
+    {
+        TsGPoint t_point = TsGPointApplyAffineTransform(TsGPoint{float(t_x), float(t_y)},
+                                                        TsGAffineTransformInvert(t_stack->getroottransform()));
+        t_x = int32_t(std::trunc(t_point.x));
+        t_y = int32_t(std::trunc(t_point.y));
+    }
+    Tsclicklocx = int16_t(t_x < INT16_MIN ? INT16_MIN : t_x > INT16_MAX ? INT16_MAX : t_x);
+    Tsclicklocy = int16_t(t_y < INT16_MIN ? INT16_MIN : t_y > INT16_MAX ? INT16_MAX : t_y);
+    Tsclickstackptr = t_stack;
+    return true;
 }
 
 bool TsScreenDC::getkeysdown(TsStringRef &r_list)

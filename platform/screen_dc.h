@@ -41,6 +41,7 @@ public:
     bool platform_displayinfocacheable() override { return true; }
     bool platform_getdisplays(bool p_effective, TsDisplay *&r_displays, uindex_t &r_count) override;
     void querymouse(int16_t &r_x, int16_t &r_y) override;
+    void setmouse(int16_t p_x, int16_t p_y) override;
     uint16_t querymods() override;
     bool getmouse(uint16_t p_button, bool &r_abort) override;
     bool getmouseclick(uint16_t p_button, bool &r_abort) override;

@@ -114,9 +114,12 @@ void TsError::append(TsError &p_other)
         return;
     if (m_text == nullptr && !TsStringCreateMutable(0, m_text))
         return;
-    if (!TsStringIsEmpty(m_text) && !TsStringAppendNativeChar(m_text, '\n'))
-        return;
-    (void)TsStringAppend(m_text, p_other.m_text); // without memory the list keeps its own entries
+    // The line feed between the lists and the other list's entries go in
+    // together, so that a failure leaves no empty entry after the list's own.
+    const char_t t_line_feed = '\n';
+    const TsStringPiece t_pieces[2] = {{nullptr, &t_line_feed, TsStringIsEmpty(m_text) ? 0u : 1u},
+                                       {p_other.m_text, nullptr, 0}};
+    (void)TsStringAppendPieces(m_text, t_pieces, 2); // without memory the list keeps its own entries as they were
 }
 
 void TsError::copystringref(TsStringRef p_text, bool p_thrown)

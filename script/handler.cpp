@@ -674,6 +674,24 @@ __attribute__((noinline)) bool TsHandler::growframevars(TsExecContext &ctxt, TsH
     return false;
 }
 
+__attribute__((noinline)) void TsHandler::droprunlocals(TsHandlerFrame *p_frame, uint16_t p_nvars, uint16_t p_nconstants)
+{
+    for (uint16_t i = p_nvars; i < m_nvars; i++)
+    {
+        delete p_frame->vars[i];
+        p_frame->vars[i] = nullptr;
+        TsValueRelease(m_vars[i].name);
+        TsValueRelease(m_vars[i].initial);
+    }
+    for (uint16_t i = p_nconstants; i < m_nconstants; i++)
+    {
+        TsValueRelease(m_constants[i].name);
+        TsValueRelease(m_constants[i].value);
+    }
+    m_nvars = p_nvars;
+    m_nconstants = p_nconstants;
+}
+
 // The rare end of a run bound by bindarguments that passed or did not
 // handle: the owners are given the values its slots hold.
 __attribute__((noinline)) void TsHandler::passonvalues(TsExecContext &ctxt, TsHandlerFrame *p_frame, TsParameter *p_passon)

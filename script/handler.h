@@ -213,6 +213,10 @@ private:
     // given back and the status error, when memory runs out. Apart: it is
     // rare, and inline it would cost every run.
     bool growframevars(TsExecContext &ctxt, TsHandlerFrame *p_frame, uint16_t p_slot_count);
+    // Frees the locals and constants a run's "do" declared beyond the first
+    // [p_nvars] and [p_nconstants], and takes the tables back to those
+    // counts. Apart: it is rare, and inline it would cost every run.
+    void droprunlocals(TsHandlerFrame *p_frame, uint16_t p_nvars, uint16_t p_nconstants);
     // Binds [p_passon] to the values of the run's first slots.
     void passonvalues(TsExecContext &ctxt, TsHandlerFrame *p_frame, TsParameter *p_passon);
 

@@ -205,26 +205,14 @@ __attribute__((always_inline)) inline Exec_stat TsHandler::runframe(TsExecContex
     // now, without the locals that "do" declared, which go with the run.
     m_executing--;
     t_frame->vars = m_live_vars;
-    for (uint16_t i = t_saved_nvars; i < m_nvars; i++)
-    {
-        delete t_frame->vars[i];
-        t_frame->vars[i] = nullptr;
-        TsValueRelease(m_vars[i].name);
-        TsValueRelease(m_vars[i].initial);
-    }
+    if (__builtin_expect(m_nvars != t_saved_nvars || m_nconstants != t_saved_nconstants, 0))
+        droprunlocals(t_frame, t_saved_nvars, t_saved_nconstants);
     giveframe(t_frame, t_slot_count, t_saved_nvars);
-    for (uint16_t i = t_saved_nconstants; i < m_nconstants; i++)
-    {
-        TsValueRelease(m_constants[i].name);
-        TsValueRelease(m_constants[i].value);
-    }
     m_live_vars = t_saved_vars;
     m_live_params = t_saved_params;
     m_live_param_refs = t_saved_refs;
     m_nslots = t_saved_slots;
     m_npassedparams = t_saved_passed;
-    m_nvars = t_saved_nvars;
-    m_nconstants = t_saved_nconstants;
     return t_stat;
 }
 

@@ -183,7 +183,16 @@ public:
             (m_value.type >= kTsExecValueTypeUInt ||
              (m_value.type == kTsExecValueTypeNone && m_value.valueref_value == nullptr)))
         {
-            m_value = x_value;
+            // A number is moved as the number and its tag: most were just
+            // stored so, and one wide read of the whole value would wait
+            // for those two narrower stores.
+            if (x_value.type == kTsExecValueTypeDouble)
+            {
+                m_value.double_value = x_value.double_value;
+                m_value.type = kTsExecValueTypeDouble;
+            }
+            else
+                m_value = x_value;
             x_value = TsExecValue();
             x_value.type = kTsExecValueTypeNone;
             return synchronize(ctxt, true);

@@ -261,6 +261,9 @@ public:
     static void alloccolor(TsColor &x_color);
     // The pointer's position on the screen; unchanged without a pointer.
     virtual void querymouse(int16_t &r_x, int16_t &r_y) {}
+    // Moves the pointer to ([p_x], [p_y]) on the screen; nothing without a
+    // pointer.
+    virtual void setmouse(int16_t p_x, int16_t p_y) {}
     // The modifier keys held: 1 shift, 2 command, 4 option, 8 control,
     // 0x80 caps lock.
     virtual uint16_t querymods() { return 0; }

@@ -1070,50 +1070,54 @@ bool TsField::fmove(uint32_t p_action, TsStringRef, uint32_t)
 
 bool TsField::ListMove(uint32_t p_action)
 {
-    if (p_action < kActionLeftCharacter || p_action > kActionLineEnd || m_paragraphs == nullptr)
+    // A list moves its hilite as a click at the left of the text would, at
+    // a height taken from the focused line: with shift (and multiple
+    // hilites) the click extends the hilited run from its anchor.
+    if (p_action < kActionLeftCharacter || p_action > kActionLineEnd || m_paragraphs == nullptr ||
+        m_focusedpar == nullptr)
         return false;
-    int32_t t_count = 0;
-    TsParagraph *t_pg = m_paragraphs;
-    do
-    {
-        t_count++;
-        t_pg = t_pg->next();
-    } while (t_pg != m_paragraphs);
-    int32_t t_current = hilitedline();
     TsRectangle t_frame = getfrect();
-    int32_t t_line = std::max<int32_t>(geteffectivetextheight(), 1);
-    int32_t t_page = std::max<int32_t>((t_frame.height - t_line) / t_line, 1);
-    int32_t t_target = t_current;
+    int32_t t_visible = t_frame.height >= 1 && t_frame.height <= 65534 ? t_frame.height : 0;
+    int32_t t_line = geteffectivetextheight();
+    int32_t t_top = m_focusedy;
+    int32_t t_bottom = m_focusedy + m_focusedpar->getheight(m_fixedheight);
+    int32_t t_y;
     switch (p_action)
     {
     case kActionLeftCharacter:
     case kActionUpLine:
-        t_target = t_current - 1;
+        t_y = t_top - 8;
         break;
     case kActionRightCharacter:
     case kActionDownLine:
-        t_target = t_current + 1;
+        t_y = t_bottom + 4;
         break;
     case kActionUpPage:
-        t_target = t_current - t_page;
+        t_y = t_top - (t_visible - t_line);
         break;
     case kActionDownPage:
-        t_target = t_current + t_page;
+        t_y = t_top + (t_visible - t_line);
         break;
     case kActionLineStart:
-        t_target = 1;
+        t_y = t_line;
         break;
     case kActionLineEnd:
-        t_target = t_count;
+        t_y = t_visible - t_line;
         break;
     default:
-        return false;
+        return true;
     }
-    t_target = std::clamp(t_target, 1, t_count);
-    uint32_t t_line_number = uint32_t(t_target);
-    sethilitedlines(&t_line_number, 1, true);
+    removecursor();
+    unselect(false, false);
+    // The card point whose text coordinates (see setfocus) are (0, t_y).
+    int32_t t_card_x = m_rect.x + m_border_width + getleftmargin() - m_textx - 2;
+    int32_t t_card_y = t_y + m_rect.y + m_border_width - 6;
+    startselection(t_card_x, t_card_y, false);
+    if (selectingfield == this)
+        selectingfield = nullptr;
     extendlines = extendwords = extend = false;
     contiguous = true;
+    replacecursor(true, false);
     message(TsM_selection_changed);
     return true;
 }

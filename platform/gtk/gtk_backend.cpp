@@ -158,6 +158,18 @@ void GetMousePosition(TsPoint &r_point)
     r_point = TsPoint{int16_t(t_x), int16_t(t_y)};
 }
 
+void GetPointerState(uint32_t &r_buttons, uint32_t &r_modifiers)
+{
+    // A round trip to the server: the state now, not the last event's.
+    GdkDevice *t_pointer = Pointer();
+    GdkModifierType t_mask = GdkModifierType(0);
+    if (t_pointer != nullptr)
+        gdk_device_get_state(t_pointer, gdk_screen_get_root_window(gdk_screen_get_default()), nullptr, &t_mask);
+    r_buttons = ((t_mask & GDK_BUTTON1_MASK) != 0 ? 1u : 0u) | ((t_mask & GDK_BUTTON2_MASK) != 0 ? 2u : 0u) |
+                ((t_mask & GDK_BUTTON3_MASK) != 0 ? 4u : 0u);
+    r_modifiers = TsGtkMapModifiers(t_mask);
+}
+
 void SetMousePosition(TsPoint p_point)
 {
     GdkDevice *t_pointer = Pointer();
@@ -621,6 +633,7 @@ const TsPlatformBackend s_backend = {
     TsGtkCreateSelection, TsGtkSetDragImage,
     TsGtkCancelDialog,
     TsGtkBeginPrintDialog, TsGtkEndPrintDialog, TsGtkCancelPrintDialog,
+    GetPointerState,
 };
 }
 

@@ -30,6 +30,9 @@ uint32_t s_next_id = 1;
 // close it did not have.
 TsGtkWindow *s_unfocus_pending = nullptr;
 guint s_unfocus_source = 0;
+// Counts the focus gains, so that the window that had the focus last is
+// known when the focused one goes.
+uint64_t s_focus_clock = 0;
 
 class TsGtkWindow : public TsPlatformWindow
 {
@@ -398,7 +401,28 @@ protected:
         }
         SetPopupOpen(false);
         Ungrab();
+        bool t_had_focus = IsFocused();
         gtk_widget_hide(m_window);
+        if (t_had_focus)
+            FocusNextWindow();
+    }
+
+    // The focus goes on to the shown window that had it last, as a window
+    // system does when the focused window goes; with no window manager X
+    // would leave it nowhere, and the keys typed next would be lost.
+    void FocusNextWindow()
+    {
+        TsGtkWindow *t_next = nullptr;
+        for (TsGtkWindow *t_window = s_windows; t_window != nullptr; t_window = t_window->m_next)
+        {
+            if (t_window == this || t_window->m_window == nullptr || !gtk_widget_get_mapped(t_window->m_window) ||
+                !gtk_window_get_accept_focus(GTK_WINDOW(t_window->m_window)) || t_window->IsIconified())
+                continue;
+            if (t_next == nullptr || t_window->m_focus_stamp > t_next->m_focus_stamp)
+                t_next = t_window;
+        }
+        if (t_next != nullptr && !s_in_focus_notification)
+            gtk_window_present(GTK_WINDOW(t_next->m_window));
     }
 
     void Grab()
@@ -575,6 +599,7 @@ private:
         s_in_focus_notification = true;
         if (p_in)
         {
+            p_self->m_focus_stamp = ++s_focus_clock;
             if (p_self->IsTextInputActive())
                 gtk_im_context_focus_in(p_self->m_im);
             if (!p_self->IsFocused())
@@ -666,7 +691,14 @@ private:
         (void)gdk_keymap_translate_keyboard_state(t_keymap, p_event->hardware_keycode,
                                                   GdkModifierType(p_event->state & (GDK_SHIFT_MASK | GDK_LOCK_MASK)),
                                                   p_event->group, &t_plain, nullptr, nullptr, nullptr);
-        TsPlatformKeyMap(p_event->keyval, t_plain, TsGtkMapModifiers(p_event->state), r_code, r_mapped, r_raw);
+        // Shift-Tab is X's ISO_Left_Tab; the engine knows it as Tab with
+        // Shift held, as other systems report it.
+        guint t_keyval = p_event->keyval;
+        if (t_keyval == GDK_KEY_ISO_Left_Tab)
+            t_keyval = GDK_KEY_Tab;
+        if (t_plain == GDK_KEY_ISO_Left_Tab)
+            t_plain = GDK_KEY_Tab;
+        TsPlatformKeyMap(t_keyval, t_plain, TsGtkMapModifiers(p_event->state), r_code, r_mapped, r_raw);
     }
 
     // The modifiers after [event]: its state is from before it, so a
@@ -690,6 +722,15 @@ private:
     {
         TsGtkNoteEventTime(p_event->time);
         TsPlatformMouseHandleModifiersChanged(ModifiersAfter(p_event, true));
+        // A modifier key pressed alone only changes the modifiers: it is no
+        // key of its own, so it sends no key messages. The input method
+        // still sees it, as it may switch on a modifier.
+        if (p_event->is_modifier)
+        {
+            if (p_self->IsTextInputActive())
+                gtk_im_context_filter_keypress(p_self->m_im, p_event);
+            return TRUE;
+        }
         uint32_t t_code;
         codepoint_t t_mapped, t_raw;
         KeyValues(p_event, t_code, t_mapped, t_raw);
@@ -706,6 +747,8 @@ private:
         TsGtkNoteEventTime(p_event->time);
         TsPlatformMouseHandleModifiersChanged(ModifiersAfter(p_event, false));
         if (p_self->IsTextInputActive() && gtk_im_context_filter_keypress(p_self->m_im, p_event))
+            return TRUE;
+        if (p_event->is_modifier)
             return TRUE;
         uint32_t t_code;
         codepoint_t t_mapped, t_raw;
@@ -860,6 +903,7 @@ private:
     bool m_modal;
     bool m_has_sheet = false;
     bool m_grabbed = false; // the pop-up's pointer grab
+    uint64_t m_focus_stamp = 0; // s_focus_clock at the last focus gain, 0 before any
     uint32_t m_id;
     Insets m_insets;
     TsGtkWindow *m_next;

@@ -23,9 +23,11 @@ resizes each send one desktopChanged, with the new screenRect. Radio
 buttons of the engine's Macintosh look show the pictures of their state,
 plain, hilited and pressed, found pixel for pixel in the window. Setting
 the colors or the patterns of a card or of a stack as a whole redraws the
-window as the setters of single slots do.
+window as the setters of single slots do. The working screenRect, single
+and plural, is the work area the desktop publishes on the root window.
 Scripts write what they see to a log.
 """
+import ctypes
 import json
 import math
 import os
@@ -656,6 +658,71 @@ end desktopChanged
             # One message for the change, with the screen as it now is.
             self.assertEqual(read(log).splitlines()[seen:], ['changed 0,0,%s 1' % size.replace('x', ',')])
 
+
+def set_work_area(display_name, area):
+    """Publishes [area] (left, top, width, height) as the work area of the
+    X server [display_name], on its root window as a window manager does
+    under the EWMH (the tests run none): the root names itself as the
+    manager's check window and lists _NET_WORKAREA as supported."""
+    xlib = ctypes.CDLL('libX11.so.6')
+    xlib.XOpenDisplay.restype = ctypes.c_void_p
+    xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    xlib.XDefaultRootWindow.restype = ctypes.c_ulong
+    xlib.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+    xlib.XInternAtom.restype = ctypes.c_ulong
+    xlib.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    xlib.XChangeProperty.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_int,
+                                     ctypes.c_int, ctypes.c_void_p, ctypes.c_int]
+    xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    display = xlib.XOpenDisplay(display_name.encode())
+    if not display:
+        raise AssertionError('cannot open display %s' % display_name)
+    root = xlib.XDefaultRootWindow(display)
+
+    def atom(name):
+        return xlib.XInternAtom(display, name.encode(), 0)
+
+    def put(name, kind, values):
+        # Format 32 data is an array of C longs; mode 0 replaces.
+        data = (ctypes.c_long * len(values))(*values)
+        xlib.XChangeProperty(display, root, atom(name), atom(kind), 32, 0, data, len(values))
+
+    put('_NET_SUPPORTING_WM_CHECK', 'WINDOW', [root])
+    put('_NET_SUPPORTED', 'ATOM', [atom('_NET_WORKAREA'), atom('_NET_CURRENT_DESKTOP')])
+    put('_NET_CURRENT_DESKTOP', 'CARDINAL', [0])
+    put('_NET_WORKAREA', 'CARDINAL', list(area))
+    xlib.XCloseDisplay(display)
+
+
+@requires(shutil.which('Xvfb'), 'needs Xvfb')
+class WorkArea(DisplayTestCase):
+    SCRIPT = '''on startUp
+  set the rect of this stack to 100,100,400,300
+end startUp
+on openStack
+  note "whole" && the screenRect & "|" & the screenRects
+  note "working" && the working screenRect & "|" & the working screenRects
+  note "effective" && the effective working screenRect & "|" & the effective working screenRects
+  note "function" && screenRect()
+  note "ready"
+end openStack
+'''
+
+    def test_the_working_screen_rect_is_the_work_area_the_desktop_publishes(self):
+        # A panel 24 high along the top and one 10 wide at each side.
+        set_work_area(self.display, (10, 24, 1004, 744))
+        folder = os.path.join(WORK, 'work-area')
+        log = os.path.join(folder, 'log.txt')
+        engine = place(ENGINE, MAKE_STACK, folder, {'stack.script': (self.SCRIPT + NOTE) % {'log': log}})
+        self.start(engine)
+        self.assertTrue(wait_for(lambda: 'ready' in read(log)), read(log))
+        # Rectangles read left, top, right, bottom.
+        self.assertEqual(read(log).splitlines(), [
+            'whole 0,0,1024,768|0,0,1024,768',
+            'working 10,24,1014,768|10,24,1014,768',
+            'effective 10,24,1014,768|10,24,1014,768',
+            'function 0,0,1024,768',
+            'ready'])
 
 if __name__ == '__main__':
     unittest.main(argv=sys.argv[:1])

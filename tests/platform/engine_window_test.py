@@ -11,7 +11,8 @@ reaches the script as "resizeStack"; a script's resizes and the user's
 after them are heard once each and the window keeps them, held to the
 stack's smallest and largest sizes; a stack opened under the pointer is
 focused once, a real loss of the focus and its return are heard in
-order, and a menu opened over a focused field leaves it the focus; full
+order, and a menu opened over a focused field leaves it the focus; a
+modal stack and a sheet open centred on the stack they cover; full
 screen without scaling gives the
 stack the display's rectangle; a paste before the stack opens fails; a
 click and typed keys reach the stack's script, and so do the click, type
@@ -352,6 +353,56 @@ class EngineWindows(DisplayTestCase):
         self.assertEqual(wait_for(lambda: 'done' in read(log) and read(log)),
                          'mouseDown 1 50,50\nmouseUp 1 scripts\nkeyDown a\nkeyDown b\nreturnKey\n'
                          'mouseDown 1 10,10\nmouseUp 1 scripts\ndone\n')
+
+    def test_a_modal_stack_and_a_sheet_open_centred_on_the_stack_they_cover(self):
+        log = os.path.join(WORK, 'centred', 'log.txt')
+        engine = place('centred', '''on startUp
+  set the rect of this stack to 100,120,500,420
+  set the label of this stack to "Below"
+  repeat for each item tName in "Dialog,Sheet"
+    create stack tName
+    set the mainStack of stack tName to the short name of this stack
+    set the rect of stack tName to 600,500,800,600
+  end repeat
+end startUp
+on openStack
+  if the label of this stack is "Below" then send "openBoth" to me in 200 milliseconds
+end openStack
+on openBoth
+  modal stack "Dialog"
+  note "after modal" && the rect of stack "Dialog"
+  sheet stack "Sheet"
+  note "after sheet" && the rect of stack "Sheet"
+end openBoth
+on mouseUp
+  if the label of this stack is empty then close this stack
+end mouseUp
+on closeStack
+  if the label of this stack is empty then note "closed" && the short name of this stack && the rect of this stack
+end closeStack
+on note t
+  open file "LOG" for append
+  write t & return to file "LOG"
+  close file "LOG"
+end note
+'''.replace('LOG', log))
+        self.start(engine)
+        below = self.window('Below')
+        # Each opens as wide and high as it was made, 200 by 100, centred on
+        # the stack below: its left at 100 + (400 - 200) / 2, its top at
+        # 120 + (300 - 100) / 2. A click closes it.
+        for title in ('Dialog', 'Sheet'):
+            window = self.window(title)
+            self.assertEqual(wait_for(lambda: self.geometry(window) == (200, 220, 200, 100) and self.geometry(window)),
+                             (200, 220, 200, 100), title)
+            self.client('xdotool', 'mousemove', '--sync', '250', '250')
+            self.client('xdotool', 'click', '1')
+            self.assertTrue(wait_for(lambda: 'closed %s' % title in read(log)), read(log))
+        self.assertTrue(wait_for(lambda: 'after sheet' in read(log)), read(log))
+        self.assertEqual(read(log).splitlines(), [
+            'closed Dialog 200,220,400,320', 'after modal 200,220,400,320',
+            'closed Sheet 200,220,400,320', 'after sheet 200,220,400,320'])
+        self.assertEqual(self.geometry(below), (100, 120, 400, 300))
 
     def test_killing_the_display_ends_the_engine_with_an_error(self):
         engine = place('display_gone', 'on startUp\n  set the label of this stack to "Gone"\nend startUp\n')

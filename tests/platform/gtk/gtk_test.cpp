@@ -153,17 +153,17 @@ TEST_F(GtkTest, AClickAndTypedKeysReachTheCallbacks)
     ASSERT_TRUE(Turn(5.0, [] { return PlatformLogFilter("KeyUp 1 0xff51").size() == 1; }))
         << testing::PrintToString(g_platform_log);
     EXPECT_EQ(PlatformLogFilter("KeyDown"),
-              Lines({"KeyDown 1 0x61 0x61 0x61", "KeyDown 1 0x62 0x62 0x62", "KeyDown 1 0xffe1 0xffffffff 0xffffffff",
-                     "KeyDown 1 0x43 0x43 0x43", "KeyDown 1 0xff0d 0xffffffff 0xffffffff",
-                     "KeyDown 1 0xff51 0xffffffff 0xffffffff"}));
-    EXPECT_EQ(PlatformLogFilter("RawKeyDown").size(), 6u);
-    // Shift held and let go shows in the modifiers as it happens: before
-    // its own key down, and before the next key.
+              Lines({"KeyDown 1 0x61 0x61 0x61", "KeyDown 1 0x62 0x62 0x62", "KeyDown 1 0x43 0x43 0x43",
+                     "KeyDown 1 0xff0d 0xffffffff 0xffffffff", "KeyDown 1 0xff51 0xffffffff 0xffffffff"}));
+    EXPECT_EQ(PlatformLogFilter("RawKeyDown").size(), 5u);
+    // Shift held and let go shows only in the modifiers, as it happens:
+    // before the key it shifts, and before the next key. It is no key of
+    // its own.
     EXPECT_EQ(PlatformLogFilter("ModifiersChanged"), Lines({"ModifiersChanged 1", "ModifiersChanged 0"}));
     auto t_index = [](const std::string &p_line) {
         return std::find(g_platform_log.begin(), g_platform_log.end(), p_line) - g_platform_log.begin();
     };
-    EXPECT_LT(t_index("ModifiersChanged 1"), t_index("KeyDown 1 0xffe1 0xffffffff 0xffffffff"));
+    EXPECT_LT(t_index("ModifiersChanged 1"), t_index("KeyDown 1 0x43 0x43 0x43"));
     EXPECT_LT(t_index("ModifiersChanged 0"), t_index("KeyDown 1 0xff0d 0xffffffff 0xffffffff"));
 
     // With text input on, typed characters arrive through the input

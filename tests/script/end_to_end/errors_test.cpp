@@ -156,6 +156,38 @@ TEST_F(ErrorListTest, AppendJoinsListsWithoutEmptyLines)
     EXPECT_EQ(t_line, 0);
 }
 
+TEST_F(ErrorListTest, AppendWithoutMemoryKeepsTheListAsItWas)
+{
+    // Each allocation of the append failing in turn: the list is either
+    // joined whole or left with its own entries, never with an empty entry
+    // at its end.
+    bool t_kept = false;
+    std::string t_joined = "1,2,3";
+    for (int i = 0; i < 200; i++)
+        t_joined += "\n4,5,6";
+    for (uint64_t t_failing = 1; t_failing < 64; t_failing++)
+    {
+        // Entries enough that the outer list must grow to take them.
+        TsError t_inner, t_outer;
+        for (int i = 0; i < 200; i++)
+            t_inner.add(4, 5, 6);
+        t_outer.add(1, 2, 3);
+        ASSERT_TRUE(TsMemorySetFailingAllocation(t_failing));
+        t_outer.append(t_inner);
+        uint64_t t_count = TsMemoryGetAllocationCount();
+        ASSERT_TRUE(TsMemorySetFailingAllocation(0));
+        std::string t_text = ListText(t_outer);
+        if (t_count < t_failing)
+        {
+            EXPECT_EQ(t_text, t_joined);
+            break;
+        }
+        EXPECT_TRUE(t_text == "1,2,3" || t_text == t_joined) << t_failing << ": " << t_text.substr(0, 20);
+        t_kept = t_kept || t_text == "1,2,3";
+    }
+    EXPECT_TRUE(t_kept);
+}
+
 TEST_F(ErrorListTest, ClearEmptiesAndForgetsTheErrorObjectOfTheExecutionList)
 {
     TsAutoStringRef t_boom;
