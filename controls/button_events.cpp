@@ -89,6 +89,8 @@ bool TsButton::mfocus(int32_t p_x, int32_t p_y)
         if (m_entry != nullptr)
         {
             TsObjectHandle *t_self = gethandle();
+            if (t_self == nullptr)
+                return true;
             t_entry_used = m_entry->mfocus(p_x, p_y);
             bool t_alive = t_self->Exists();
             t_self->Release();
@@ -113,6 +115,8 @@ bool TsButton::mfocus(int32_t p_x, int32_t p_y)
                     if (m_menumode == kTsButtonMenuCascade && getstyle() == kTsButtonStyleMenu && findmenu(false))
                     {
                         TsObjectHandle *t_self = gethandle();
+                        if (t_self == nullptr)
+                            return true;
                         mdown(m_menubutton);
                         bool t_alive = t_self->Exists();
                         t_self->Release();
@@ -240,6 +244,8 @@ bool TsButton::mdown(uint16_t p_which)
         // The press is heard first; its script may change or delete the
         // button before the menu opens.
         TsObjectHandle *t_self = gethandle();
+        if (t_self == nullptr)
+            return true;
         sendbutton(TsM_mouse_down, p_which);
         if (t_self->Exists() && istabbed())
         {
@@ -278,6 +284,8 @@ bool TsButton::mdown(uint16_t p_which)
         {
             // The entry takes the press; the button hears it after.
             TsObjectHandle *t_self = gethandle();
+            if (t_self == nullptr)
+                return true;
             m_state |= kTsButtonStatePressWentAway;
             m_entry->mdown(1);
             bool t_alive = t_self->Exists();
@@ -370,6 +378,8 @@ bool TsButton::mup(uint16_t p_which, bool p_release)
         // The release of a press in the entry is the entry's.
         m_state &= ~kTsButtonStatePressWentAway;
         TsObjectHandle *t_self = gethandle();
+        if (t_self == nullptr)
+            return true;
         m_entry->mup(1, p_release);
         bool t_alive = t_self->Exists();
         t_self->Release();
@@ -382,6 +392,8 @@ bool TsButton::mup(uint16_t p_which, bool p_release)
         // over it still.
         int32_t t_left = m_rect.x + 2;
         TsObjectHandle *t_self = gethandle();
+        if (t_self == nullptr)
+            return true;
         if (tabatpointer(t_left) == starttab)
             picktab(starttab);
         bool t_alive = t_self->Exists();
@@ -538,6 +550,8 @@ void TsButton::kfocus()
     if (m_entry != nullptr)
     {
         TsObjectHandle *t_self = gethandle();
+        if (t_self == nullptr)
+            return;
         m_entry->kfocus();
         bool t_alive = t_self->Exists();
         t_self->Release();
@@ -592,6 +606,8 @@ void TsButton::kunfocus()
     {
         // The entry's closing messages go out, and its selection goes.
         TsObjectHandle *t_self = gethandle();
+        if (t_self == nullptr)
+            return;
         TsField *t_entry = m_entry;
         t_entry->kfocus();
         if (t_self->Exists() && m_entry == t_entry)
@@ -620,6 +636,8 @@ bool TsButton::kdown(TsStringRef p_text, uint32_t p_key)
     if (isnamedmenuopen())
     {
         TsObjectHandle *t_self = gethandle();
+        if (t_self == nullptr)
+            return true;
         bool t_used = TsObject::kdown(p_text, p_key);
         bool t_alive = t_self->Exists();
         t_self->Release();
@@ -685,6 +703,8 @@ void TsButton::activate(bool, uint32_t p_key)
         else if ((Tsmodifierstate & kTsButtonModifierOption) != 0 && !istabbed())
         {
             TsObjectHandle *t_self = gethandle();
+            if (t_self == nullptr)
+                return;
             sendbutton(TsM_mouse_down, m_menubutton);
             if (t_self->Exists() && findmenu(false))
                 openmenu(true);

@@ -499,6 +499,8 @@ void TsButton::docascade(TsStringRef p_pick, uint16_t p_which)
     if (t_own || m_menumode != kTsButtonMenuCascade)
     {
         TsObjectHandle *t_self = gethandle();
+        if (t_self == nullptr)
+            return;
         Exec_stat t_stat = message_with_valueref_args(TsM_menu_pick, p_pick);
         if (t_self->Exists() && (t_stat == ES_PASS || t_stat == ES_NOT_HANDLED))
             sendbutton(TsM_mouse_up, p_which != 0 ? p_which : m_menubutton);
@@ -555,6 +557,8 @@ bool TsButton::closesiblingcascades()
     if (t_open == nullptr || t_open == this)
         return true;
     TsObjectHandle *t_self = gethandle();
+    if (t_self == nullptr)
+        return false;
     t_open->closemenu(false, true);
     t_open->m_state &= ~(kTsButtonStateArmed | kTsObjectStatePressed);
     t_open->reseticon();

@@ -143,8 +143,19 @@ void TsButton::opennamedmenu()
         PointerOnScreen(s_open_x, s_open_y);
     }
 
+    // The menu does not open when memory allows no handles to follow the
+    // button and the menu through its opening.
     TsObjectHandle *t_self = gethandle();
     TsObjectHandle *t_menu_grip = t_menu->gethandle();
+    if (t_self == nullptr || t_menu_grip == nullptr)
+    {
+        if (t_self != nullptr)
+            t_self->Release();
+        if (t_menu_grip != nullptr)
+            t_menu_grip->Release();
+        closemenu(false, true);
+        return;
+    }
     t_menu->openrect(t_rect, t_mode, nullptr, 0, 0);
     // Its opening may have closed it, or gone with the button.
     if (t_self->Exists() && t_menu_grip->Exists() && isnamedmenuopen())
@@ -228,6 +239,8 @@ void TsButton::namedmenucancelled()
         return;
     }
     TsObjectHandle *t_self = gethandle();
+    if (t_self == nullptr)
+        return;
     closemenu(true, true);
     if (t_self->Exists())
         sendbutton(TsM_mouse_release, m_menubutton);
@@ -258,6 +271,8 @@ bool TsButton::namedmenumfocus(int32_t p_x, int32_t p_y)
     int32_t t_x = p_x, t_y = p_y;
     t_from->translatecoords(t_menu, t_x, t_y);
     TsObjectHandle *t_self = gethandle();
+    if (t_self == nullptr)
+        return true;
     bool t_used = t_menu->mfocus(t_x, t_y);
     bool t_alive = t_self->Exists();
     t_self->Release();
@@ -299,6 +314,14 @@ bool TsButton::namedmenumfocus(int32_t p_x, int32_t p_y)
             // may delete it, or this button, meanwhile.
             TsObjectHandle *t_self_grip = gethandle();
             TsObjectHandle *t_other_grip = t_other->gethandle();
+            if (t_self_grip == nullptr || t_other_grip == nullptr)
+            {
+                if (t_self_grip != nullptr)
+                    t_self_grip->Release();
+                if (t_other_grip != nullptr)
+                    t_other_grip->Release();
+                return true;
+            }
             bool t_takes = t_other->mfocus(p_x, p_y);
             bool t_alive = t_self_grip->Exists() && t_other_grip->Exists() && isnamedmenuopen();
             t_self_grip->Release();
@@ -394,6 +417,8 @@ bool TsButton::namedmenumup(uint16_t p_which, bool p_release)
                 return true;
             }
             TsObjectHandle *t_self = gethandle();
+            if (t_self == nullptr)
+                return true;
             closemenu(true, true);
             if (t_self->Exists())
             {
@@ -421,8 +446,19 @@ bool TsButton::namedmenumup(uint16_t p_which, bool p_release)
 
     // The pick: the item hears the release, then the menu closes; their
     // scripts may close the menu or delete the button or the item.
+    // Without handles to follow them (memory allows none) the menu just
+    // closes.
     TsObjectHandle *t_self = gethandle();
     TsObjectHandle *t_menu_grip = t_menu->gethandle();
+    if (t_self == nullptr || t_menu_grip == nullptr)
+    {
+        if (t_self != nullptr)
+            t_self->Release();
+        if (t_menu_grip != nullptr)
+            t_menu_grip->Release();
+        closemenu(false, true);
+        return true;
+    }
     Tsmenupoppedup = true;
     TsStringRef t_pick = nullptr;
     uint16_t t_item = 0;
@@ -477,6 +513,8 @@ bool TsButton::namedmenukdown(TsStringRef p_text, uint32_t p_key)
     if (t_menu == nullptr)
         return false;
     TsObjectHandle *t_self = gethandle();
+    if (t_self == nullptr)
+        return false;
     bool t_taken = true;
     TsButton *t_cascade = m_menu_owned ? opencascadeitem() : nullptr;
     TsStack *t_own = TsStackFromObject(getstack());
@@ -487,8 +525,9 @@ bool TsButton::namedmenukdown(TsStringRef p_text, uint32_t p_key)
         // The deepest open level takes the key first; when its pick went
         // to this button's owner this menu closes too.
         TsObjectHandle *t_cascade_grip = t_cascade->gethandle();
-        bool t_used = t_cascade->namedmenukdown(p_text, p_key);
-        t_cascade_grip->Release();
+        bool t_used = t_cascade_grip != nullptr && t_cascade->namedmenukdown(p_text, p_key);
+        if (t_cascade_grip != nullptr)
+            t_cascade_grip->Release();
         if (t_self->Exists() && getstate(kTsButtonStateCascadeHandled) != 0)
         {
             m_state &= ~kTsButtonStateCascadeHandled;
@@ -524,9 +563,11 @@ bool TsButton::namedmenukdown(TsStringRef p_text, uint32_t p_key)
         TsStringRef t_pick = nullptr;
         uint16_t t_item = 0;
         TsObjectHandle *t_menu_grip = t_menu->gethandle();
-        t_menu->menukdown(p_text, p_key, t_pick, t_item);
-        bool t_menu_alive = t_menu_grip->Exists();
-        t_menu_grip->Release();
+        if (t_menu_grip != nullptr)
+            t_menu->menukdown(p_text, p_key, t_pick, t_item);
+        bool t_menu_alive = t_menu_grip != nullptr && t_menu_grip->Exists();
+        if (t_menu_grip != nullptr)
+            t_menu_grip->Release();
         if (t_self->Exists() && t_menu_alive)
             closemenu(false, true);
         if (t_self->Exists())
@@ -601,13 +642,14 @@ bool TsButton::namedmenukdown(TsStringRef p_text, uint32_t p_key)
         {
             TsObjectHandle *t_item_grip = t_item->gethandle();
             closemenu(false, true);
-            if (t_item_grip->Exists())
+            if (t_item_grip != nullptr && t_item_grip->Exists())
             {
                 TsButton *t_button = dynamic_cast<TsButton *>(t_item_grip->Get());
                 if (t_button != nullptr)
                     t_button->activate(false, p_key);
             }
-            t_item_grip->Release();
+            if (t_item_grip != nullptr)
+                t_item_grip->Release();
         }
         else
             t_taken = false;
@@ -644,6 +686,8 @@ bool TsButton::canswitchmenuto(TsButton *p_other) const
 void TsButton::switchmenuto(TsButton *p_other, bool p_from_key)
 {
     TsObjectHandle *t_other = p_other->gethandle();
+    if (t_other == nullptr)
+        return;
     closemenu(true, true);
     m_state &= ~(kTsObjectStatePressed | kTsButtonStateArmed);
     m_mouse_over = false;

@@ -265,6 +265,8 @@ void TsPlayer::handle_mdown(uint16_t)
         layer_redrawrect(Rect(C.x, C.y - 78, 26, 78));
         layer_redrawrect(getcontrollerpartrect(C, kTsControllerPartVolumeButton));
         TsObjectHandle *t_self = gethandle();
+        if (t_self == nullptr)
+            return;
         if (m_volume_popup_open)
         {
             TsPlayerVolumePopup *t_popup = TsPlayerGetVolumePopup();
@@ -404,6 +406,8 @@ void TsPlayer::handle_shift_mdown(uint16_t p_which)
     case kTsControllerPartScrubForward:
     {
         TsObjectHandle *t_self = gethandle();
+        if (t_self == nullptr)
+            return;
         TsPlayerRatePopup *t_popup = TsPlayerGetRatePopup();
         if (t_popup != nullptr)
             t_popup->openpopup(this);

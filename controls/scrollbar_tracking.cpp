@@ -347,6 +347,8 @@ void TsScrollbar::update(double p_value, TsNameRef p_message)
     if (!formatvalue(m_thumbpos, t_text.Out()))
         return;
     TsObjectHandle *t_self = gethandle();
+    if (t_self == nullptr)
+        return;
     Exec_stat t_stat = sendmessage(p_message, t_text);
     if (t_self->Exists() && (t_stat == ES_PASS || t_stat == ES_NOT_HANDLED) &&
         !TsNameIsEqualTo(p_message, TsM_scrollbar_drag, kTsUnicodeCompareOptionCaseless))
@@ -431,6 +433,8 @@ bool TsScrollbar::mdown(uint16_t p_which)
         return false;
     }
     TsObjectHandle *t_self = gethandle();
+    if (t_self == nullptr)
+        return false;
     sendbutton(TsM_mouse_down, 1);
     bool t_alive = t_self->Exists();
     t_self->Release();
@@ -496,6 +500,8 @@ bool TsScrollbar::mdown(uint16_t p_which)
     case kTsScrollbarModeLineInc:
     {
         t_self = gethandle();
+        if (t_self == nullptr)
+            break;
         timer(TsM_internal, nullptr);
         if (t_self->Exists())
             redrawall();
@@ -683,6 +689,8 @@ void TsScrollbar::timer(TsNameRef p_name, TsParameter *p_params)
     bool t_horizontal = ishorizontal();
     int32_t t_pointer = t_horizontal ? getlastmousex() : getlastmousey();
     TsObjectHandle *t_self = gethandle();
+    if (t_self == nullptr)
+        return;
     switch (mode)
     {
     case kTsScrollbarModeLineDec:

@@ -215,9 +215,10 @@ class TsExpression;
 // space) and its parameters: the rest cut at commas outside double quotes,
 // each piece evaluated as an expression in the running handler's scope, or
 // kept as its own text when it does not evaluate. A piece whose quote is
-// never closed is dropped. Errors are not recorded meanwhile. Always
-// succeeds; the chain (possibly empty) belongs to the caller.
-void TsEngineSplitScriptIntoMessageAndParameters(TsExecContext &ctxt, TsStringRef p_script, TsNameRef &r_name,
+// never closed is dropped. Errors are not recorded meanwhile. False when
+// memory allows not the name or not every parameter; either way the name
+// and the chain (possibly empty) belong to the caller.
+bool TsEngineSplitScriptIntoMessageAndParameters(TsExecContext &ctxt, TsStringRef p_script, TsNameRef &r_name,
                                                  TsParameter *&r_params);
 // Frees a parameter chain the splitter made.
 void TsEngineFreeParameters(TsParameter *p_params);

@@ -54,16 +54,17 @@ bool TsEngineIsMessageSpace(unichar_t p_char)
 
 // Appends to the chain [x_first] .. [x_last] a parameter for the piece
 // [p_range] of [p_text]: its value when it evaluates as one expression in
-// the running scope, else its own text.
-void TsEngineAddPiece(TsExecContext &ctxt, TsStringRef p_text, TsRange p_range, TsParameter *&x_first,
+// the running scope, else its own text. False when memory allows no
+// parameter: the pieces after it must not take its place.
+bool TsEngineAddPiece(TsExecContext &ctxt, TsStringRef p_text, TsRange p_range, TsParameter *&x_first,
                       TsParameter *&x_last)
 {
     TsAutoStringRef t_piece;
     if (!TsStringCopySubstring(p_text, p_range, t_piece.Out()))
-        return;
+        return false;
     TsParameter *t_param = new TsParameter;
     if (t_param == nullptr)
-        return;
+        return false;
     TsExecValue t_value = {};
     t_value.type = kTsExecValueTypeNone;
     bool t_evaluated = false;
@@ -92,13 +93,14 @@ void TsEngineAddPiece(TsExecContext &ctxt, TsStringRef p_text, TsRange p_range, 
     else
         x_last->setnext(t_param);
     x_last = t_param;
+    return true;
 }
 
 } // namespace
 
 // [SECTION] Message strings
 
-void TsEngineSplitScriptIntoMessageAndParameters(TsExecContext &ctxt, TsStringRef p_script, TsNameRef &r_name,
+bool TsEngineSplitScriptIntoMessageAndParameters(TsExecContext &ctxt, TsStringRef p_script, TsNameRef &r_name,
                                                  TsParameter *&r_params)
 {
     r_name = nullptr;
@@ -111,13 +113,17 @@ void TsEngineSplitScriptIntoMessageAndParameters(TsExecContext &ctxt, TsStringRe
     TsAutoStringRef t_name_text;
     if (!TsStringCopySubstring(p_script, TsRangeMake(0, t_space), t_name_text.Out()) ||
         !TsNameCreate(t_name_text, r_name))
+    {
         r_name = TsValueRetain(kTsEmptyName);
+        return false;
+    }
     if (t_space >= t_length)
-        return;
+        return true;
 
     // Evaluation errors of the pieces are not errors of the send.
     Tserrorlock++;
     TsParameter *t_last = nullptr;
+    bool t_made = true;
     uindex_t t_start = t_space + 1;
     while (t_start < t_length)
     {
@@ -135,10 +141,15 @@ void TsEngineSplitScriptIntoMessageAndParameters(TsExecContext &ctxt, TsStringRe
         // A quote that never closes takes its piece with it.
         if (t_quoted)
             break;
-        TsEngineAddPiece(ctxt, p_script, TsRangeMake(t_start, t_end - t_start), r_params, t_last);
+        if (!TsEngineAddPiece(ctxt, p_script, TsRangeMake(t_start, t_end - t_start), r_params, t_last))
+        {
+            t_made = false;
+            break;
+        }
         t_start = t_end + 1;
     }
     Tserrorlock--;
+    return t_made;
 }
 
 void TsEngineFreeParameters(TsParameter *p_params)
@@ -173,7 +184,14 @@ void TsEngineSendOrCall(TsExecContext &ctxt, TsStringRef p_script, TsObject *p_t
     }
     TsNameRef t_name = nullptr;
     TsParameter *t_params = nullptr;
-    TsEngineSplitScriptIntoMessageAndParameters(ctxt, p_script, t_name, t_params);
+    // A message that cannot carry all its parameters is not sent.
+    if (!TsEngineSplitScriptIntoMessageAndParameters(ctxt, p_script, t_name, t_params))
+    {
+        TsEngineFreeParameters(t_params);
+        ctxt.LegacyThrow(kTsExecErrorSendMessage, t_name);
+        TsValueRelease(t_name);
+        return;
+    }
 
     // A message a script sends goes even while messages are locked.
     bool t_old_lock = Tslockmessages;
@@ -206,7 +224,9 @@ void TsEngineExecSendInTime(TsExecContext &ctxt, TsStringRef p_script, TsObject 
 {
     TsNameRef t_name = nullptr;
     TsParameter *t_params = nullptr;
-    TsEngineSplitScriptIntoMessageAndParameters(ctxt, p_script, t_name, t_params);
+    // A message that cannot carry all its parameters is refused as the
+    // queue refuses one.
+    bool t_made = TsEngineSplitScriptIntoMessageAndParameters(ctxt, p_script, t_name, t_params);
     double t_seconds = p_units == kTsEngineTimeUnitTicks          ? p_delay / 60.0
                        : p_units == kTsEngineTimeUnitMilliseconds ? p_delay / 1000.0
                                                                   : p_delay;
@@ -214,7 +234,7 @@ void TsEngineExecSendInTime(TsExecContext &ctxt, TsStringRef p_script, TsObject 
     if (t_seconds != t_seconds)
         t_seconds = 0.0;
     TsObject *t_receiver = p_target != nullptr ? p_target : ctxt.GetObject();
-    if (t_receiver == nullptr || Tsscreen == nullptr ||
+    if (!t_made || t_receiver == nullptr || Tsscreen == nullptr ||
         !Tsscreen->addusermessage(t_receiver, t_name, TsS_time() + t_seconds, t_params))
     {
         TsEngineFreeParameters(t_params);

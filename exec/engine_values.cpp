@@ -112,6 +112,8 @@ bool TsIdeShowInMessageBoxStack(TsExecContext &ctxt, TsStringRef p_text)
     {
         // Its open messages may delete the box.
         TsObjectHandle *t_handle = t_box->gethandle();
+        if (t_handle == nullptr)
+            return true;
         bool t_opened = t_box->openrect(t_box->getrect(), t_mode, nullptr, 0, 0);
         bool t_alive = t_handle->Exists();
         t_handle->Release();

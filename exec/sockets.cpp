@@ -1375,6 +1375,13 @@ TsSocket *TsSocketOpen(TsExecContext &ctxt, TsNameRef p_name, TsObject *p_object
     if (p_message != nullptr && !TsNameIsEmpty(p_message))
         t_socket->message = TsValueRetain(p_message);
     t_socket->object = p_object != nullptr ? p_object->gethandle() : nullptr;
+    // A socket whose messages could reach no one is not made.
+    if (p_object != nullptr && t_socket->object == nullptr)
+    {
+        SocketDelete(t_socket);
+        ctxt.SetTheResultToStaticCString("can't create socket");
+        return nullptr;
+    }
     t_socket->deadline = TsS_time() + Tssockettimeout;
     t_socket->address.sin_family = AF_INET;
     t_socket->address.sin_port = htons(t_port);
@@ -1459,6 +1466,13 @@ TsSocket *TsSocketAccept(TsExecContext &ctxt, uint16_t p_port, TsObject *p_objec
     if (p_message != nullptr && !TsNameIsEmpty(p_message))
         t_socket->message = TsValueRetain(p_message);
     t_socket->object = p_object != nullptr ? p_object->gethandle() : nullptr;
+    // A socket whose messages could reach no one is not made.
+    if (p_object != nullptr && t_socket->object == nullptr)
+    {
+        SocketDelete(t_socket);
+        ctxt.SetTheResultToStaticCString("can't create socket");
+        return nullptr;
+    }
     t_socket->deadline = TsS_time() + Tssockettimeout;
     if (!SocketsAdd(t_socket))
     {
@@ -1938,6 +1952,11 @@ bool TsSocketResolveAllLater(const std::string &p_host, TsStringRef p_id, TsObje
         return false;
     t_request->host = p_host;
     t_request->object = p_object != nullptr ? p_object->gethandle() : nullptr;
+    if (p_object != nullptr && t_request->object == nullptr)
+    {
+        delete t_request;
+        return false;
+    }
     t_request->message = TsValueRetain(p_message);
     t_request->id = TsValueRetain(p_id);
     if (!LookupStart(t_request))

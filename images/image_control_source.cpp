@@ -130,6 +130,11 @@ void TsImage::addneed(TsObject *p_object)
         if (!TsMemoryNew(t_found))
             return;
         t_found->object = p_object->gethandle();
+        if (t_found->object == nullptr)
+        {
+            TsMemoryDelete(t_found);
+            return;
+        }
     }
     t_found->next = m_needs;
     m_needs = t_found;

@@ -53,6 +53,12 @@ void SortFieldText(TsExecContext &ctxt, TsField *p_field, uint32_t p_part, uint1
     }
     // A key's handler may delete the field.
     TsObjectHandle *t_handle = p_field->gethandle();
+    if (t_handle == nullptr)
+    {
+        ctxt.LegacyThrow(kTsExecErrorSortFailed);
+        TsValueRelease(t_text);
+        return;
+    }
     TsInterfaceExecSortContainer(ctxt, t_text, p_unit, p_ascending, p_format, p_by);
     if (!ctxt.HasError() && (!t_handle->Exists() || !p_field->settext(p_part, t_text, false)))
         ctxt.LegacyThrow(kTsExecErrorSortFailed);
@@ -85,6 +91,7 @@ void SortFieldLines(TsExecContext &ctxt, TsField *p_field, uint32_t p_part, bool
     std::vector<TsSortnode> t_nodes(t_count);
     uindex_t t_keyed = 0;
     TsObjectHandle *t_handle = p_field->gethandle();
+    t_done = t_done && t_handle != nullptr;
     for (uindex_t i = 0; i < t_count && t_done; i++)
         TsStringsSortAddItem(ctxt, t_nodes.data(), t_keyed, Sort_type(p_format), t_lines[i], p_by);
     for (TsStringRef t_line : t_lines)
@@ -94,7 +101,8 @@ void SortFieldLines(TsExecContext &ctxt, TsField *p_field, uint32_t p_part, bool
     std::vector<TsParagraph *> t_now;
     t_done = t_done && t_handle->Exists() && !ctxt.HasError() && ParagraphsOfCard(p_field, p_part, t_now) &&
              t_now == t_paragraphs;
-    t_handle->Release();
+    if (t_handle != nullptr)
+        t_handle->Release();
     if (t_done && t_keyed > 1)
         t_done = TsStringsSort(t_nodes.data(), t_keyed, p_ascending ? ST_ASCENDING : ST_DESCENDING,
                                Sort_type(p_format), ctxt.GetStringComparisonType());

@@ -38,6 +38,14 @@ void TsInterfaceExecMoveObject(TsExecContext &ctxt, TsObject *p_object, const Ts
         return;
     // The object may go while the script waits for it.
     TsObjectHandle *t_handle = p_object->gethandle();
+    if (t_handle == nullptr)
+    {
+        // Without a handle the wait could not tell whether the object went:
+        // the move ends at once, at its end.
+        Tsscreen->stopmove(p_object, true);
+        ctxt.SetExecStat(ES_ERROR);
+        return;
+    }
     bool t_aborted = Tsscreen->wait(t_seconds, p_messages, false);
     if (t_aborted)
         ctxt.LegacyThrow(kTsExecErrorMoveAborted);

@@ -69,6 +69,8 @@ bool GoToCard(TsCard *p_card, uint32_t p_mode, TsStack *p_parent, bool p_dynamic
     if (t_stack == nullptr)
         return false;
     TsObjectHandle *t_handle = t_stack->gethandle();
+    if (t_handle == nullptr)
+        return false;
     bool t_done = t_stack->setcard(p_card, true, p_dynamic);
     if (t_done && t_handle->Exists())
         t_done = t_stack->openrect(t_stack->getrect(), p_mode, p_parent, 0, 0);
@@ -163,8 +165,8 @@ void TsInterfaceExecGo(TsExecContext &ctxt, TsCard *p_card, TsStringRef p_window
         t_parent = nullptr;
 
     TsObjectHandle *t_handle = t_stack->gethandle();
-    bool t_done = GoToCard(p_card, t_mode, t_parent, true);
-    if (t_window != nullptr && t_handle->Exists() && t_stack->getcurcard() != nullptr)
+    bool t_done = t_handle != nullptr && GoToCard(p_card, t_mode, t_parent, true);
+    if (t_window != nullptr && t_done && t_handle->Exists() && t_stack->getcurcard() != nullptr)
     {
         // The window's new stack hears its size against the one it had.
         TsCard *t_current = t_stack->getcurcard();
@@ -179,7 +181,8 @@ void TsInterfaceExecGo(TsExecContext &ctxt, TsCard *p_card, TsStringRef p_window
             t_current->message_with_valueref_args(TsM_resize_stack, t_sizes[0].Get(), t_sizes[1].Get(),
                                                   t_sizes[2].Get(), t_sizes[3].Get());
     }
-    t_handle->Release();
+    if (t_handle != nullptr)
+        t_handle->Release();
     if (t_window != nullptr)
     {
         // The former stack of the window goes without a word.
@@ -295,6 +298,11 @@ static void TsInterfaceExecSubwindow(TsExecContext &ctxt, TsStack *p_stack, TsSt
     if (p_mode >= kTsStackModeModeless)
         TsRedrawForceUnlockScreen();
     TsObjectHandle *t_handle = p_stack->gethandle();
+    if (t_handle == nullptr)
+    {
+        ctxt.SetExecStat(ES_ERROR);
+        return;
+    }
     p_stack->openrect(p_rect != nullptr ? *p_rect : p_stack->getrect(), p_mode, p_parent, p_position, p_alignment);
     bool t_alive = t_handle->Exists();
     t_handle->Release();
@@ -373,6 +381,17 @@ void TsInterfaceExecPopupStack(TsExecContext &ctxt, TsStack *p_stack, const TsPo
     }
     TsRectangle t_rect = TsInterfaceScreenRectOf(t_target);
     TsObjectHandle *t_grip = t_target->gethandle();
+    if (t_grip == nullptr)
+    {
+        if (t_at_point)
+        {
+            Tsmousex = t_mouse_x;
+            Tsmousey = t_mouse_y;
+        }
+        t_target->closemenu(false, true);
+        ctxt.SetExecStat(ES_ERROR);
+        return;
+    }
     TsInterfaceExecSubwindow(ctxt, p_stack, nullptr, 0, 0, p_mode, &t_rect);
     if (t_at_point)
     {
@@ -470,6 +489,11 @@ void TsInterfaceExecCloseStack(TsExecContext &ctxt, TsStack *p_stack)
     if (p_stack == nullptr)
         return;
     TsObjectHandle *t_handle = p_stack->gethandle();
+    if (t_handle == nullptr)
+    {
+        ctxt.SetExecStat(ES_ERROR);
+        return;
+    }
     p_stack->close();
     if (t_handle->Exists())
         p_stack->checkdestroy();

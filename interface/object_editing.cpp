@@ -310,17 +310,24 @@ void TsInterfaceDoRelayer(TsExecContext &ctxt, int p_relation, const TsObjectPtr
     TsObjectHandle *t_control_handle = t_control->gethandle();
     TsObjectHandle *t_owner_handle = t_owner->gethandle();
     TsObjectHandle *t_before_handle = t_before != nullptr ? t_before->gethandle() : nullptr;
-    bool t_ok = t_control_handle->Exists() && t_owner_handle->Exists() &&
+    // Nothing moves when memory allows no handles.
+    bool t_held = t_control_handle != nullptr && t_owner_handle != nullptr &&
+                  (t_before == nullptr || t_before_handle != nullptr);
+    bool t_ok = t_held && t_control_handle->Exists() && t_owner_handle->Exists() &&
                 (t_before_handle == nullptr || (t_before_handle->Exists() && t_before->getparent() == t_owner));
     if (t_ok)
     {
         t_control->getparent()->relayercontrol_remove(t_control);
         t_owner->relayercontrol_insert(t_control, t_before);
     }
-    else
+    else if (t_held)
         ctxt.LegacyThrow(kTsExecErrorRelayerVanished);
-    t_control_handle->Release();
-    t_owner_handle->Release();
+    else
+        ctxt.SetExecStat(ES_ERROR);
+    if (t_control_handle != nullptr)
+        t_control_handle->Release();
+    if (t_owner_handle != nullptr)
+        t_owner_handle->Release();
     if (t_before_handle != nullptr)
         t_before_handle->Release();
 }

@@ -171,6 +171,16 @@ void TsInterfaceExecClickCmd(TsExecContext &ctxt, uint32_t p_button, TsPoint p_l
     TsObjectHandle *t_stack_grip = t_stack->gethandle();
     TsObjectHandle *t_saved_stack =
         Tsmousestackptr != nullptr ? Tsmousestackptr->gethandle() : nullptr;
+    // No click happens when memory allows no handles to follow the stacks.
+    if (t_stack_grip == nullptr || (Tsmousestackptr != nullptr && t_saved_stack == nullptr))
+    {
+        if (t_stack_grip != nullptr)
+            t_stack_grip->Release();
+        if (t_saved_stack != nullptr)
+            t_saved_stack->Release();
+        ctxt.SetExecStat(ES_ERROR);
+        return;
+    }
     bool t_aborted = false;
     {
         SavedInput t_saved;
@@ -222,6 +232,11 @@ void TsInterfaceExecDrag(TsExecContext &ctxt, uint32_t p_button, TsPoint p_start
         return;
     }
     TsObjectHandle *t_grip = t_stack->gethandle();
+    if (t_grip == nullptr)
+    {
+        ctxt.SetExecStat(ES_ERROR);
+        return;
+    }
     bool t_aborted = false;
     {
         SavedInput t_saved;
@@ -322,6 +337,11 @@ void TsInterfaceExecType(TsExecContext &ctxt, TsStringRef p_text, uint16_t p_mod
     if (t_stack == nullptr || Tsdispatcher == nullptr)
         return;
     TsObjectHandle *t_grip = t_stack->gethandle();
+    if (t_grip == nullptr)
+    {
+        ctxt.SetExecStat(ES_ERROR);
+        return;
+    }
     SavedInput t_saved;
     Tsmodifierstate = p_modifiers;
     t_stack->kfocus();

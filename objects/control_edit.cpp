@@ -104,6 +104,8 @@ bool TsControl::mup(uint16_t p_which, bool p_release)
 void TsControl::start(bool p_canclone)
 {
     TsObjectHandle *t_self = gethandle();
+    if (t_self == nullptr)
+        return;
     Exec_stat t_stat = TsObjectSendButton(this, TsM_mouse_down, 1);
     bool t_alive = t_self->Exists();
     t_self->Release();
@@ -285,6 +287,8 @@ void TsControl::end(bool p_send, bool p_release)
     uint32_t t_old = m_state;
     setstate(false, kTsControlStateEditMask);
     TsObjectHandle *t_self = gethandle();
+    if (t_self == nullptr)
+        return;
     if ((t_old & kTsControlStateMoving) != 0)
     {
         if (Tsselected->endmove())
@@ -302,6 +306,8 @@ void TsControl::end(bool p_send, bool p_release)
     if (p_send)
     {
         t_self = gethandle();
+        if (t_self == nullptr)
+            return;
         TsObjectSendButton(this, p_release ? TsM_mouse_release : TsM_mouse_up, 1);
         t_alive = t_self->Exists();
         t_self->Release();
@@ -321,6 +327,8 @@ void TsControl::create(int32_t p_x, int32_t p_y)
     setlastmouse(Clamp16(t_x + Tsminsize - 1), Clamp16(t_y + Tsminsize - 1));
     setstate(true, kTsControlStateCreating | kTsObjectStatePressed);
     TsObjectHandle *t_self = gethandle();
+    if (t_self == nullptr)
+        return;
     start(false);
     bool t_alive = t_self->Exists();
     t_self->Release();

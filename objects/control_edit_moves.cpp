@@ -28,13 +28,26 @@ TsObject *TsSellist::clone(TsObject *p_object)
     if (m_objects == nullptr)
         return nullptr;
     sort();
+    // Nothing is copied when memory allows no handle to follow one of the
+    // selected objects.
     std::vector<TsObjectHandle *> t_handles;
     TsSelnode *t_node = m_objects;
+    bool t_held = true;
     do
     {
-        t_handles.push_back(t_node->getobject()->gethandle());
+        TsObjectHandle *t_handle = t_node->getobject()->gethandle();
+        if (t_handle == nullptr)
+            t_held = false;
+        else
+            t_handles.push_back(t_handle);
         t_node = t_node->next();
-    } while (t_node != m_objects);
+    } while (t_held && t_node != m_objects);
+    if (!t_held)
+    {
+        for (TsObjectHandle *t_handle : t_handles)
+            t_handle->Release();
+        return nullptr;
+    }
     if (!m_locked)
     {
         deleteall();

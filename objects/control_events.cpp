@@ -60,7 +60,11 @@ void TsControl::enter()
 {
     if (focused != nullptr && focused != this)
         focused->leave();
+    // The control is not entered when memory allows no handle to follow it
+    // through the messages.
     TsObjectHandle *t_self = gethandle();
+    if (t_self == nullptr)
+        return;
     if (TsObjectInputIsDragTarget())
     {
         // A field taking a text drop comes with fields; any control hears
@@ -229,7 +233,14 @@ void TsControl::timer(TsNameRef p_name, TsParameter *p_params)
     }
     if (getopencount() == 0 || ToolFor(this) != T_BROWSE)
         return;
+    // Without a handle (memory allows none) nothing is sent this time and
+    // the timer is set again.
     TsObjectHandle *t_self = gethandle();
+    if (t_self == nullptr)
+    {
+        TsObjectInputAddTimer(this, TsM_idle, Tsobjectinputsettings.idlerate());
+        return;
+    }
     bool t_rearm = false;
     if (maskrect(TsRectangle{m_last_mouse_x, m_last_mouse_y, 1, 1}))
     {

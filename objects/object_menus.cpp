@@ -196,8 +196,19 @@ bool TsObject::attachedmup(uint16_t p_which, bool p_release)
     setstate(false, kTsObjectStatePressed);
     // The item hears the release while the menu is open, then it closes;
     // the scripts of the release may close the menu or delete either.
+    // Without handles to follow them (memory allows none) the menu just
+    // closes.
     TsObjectHandle *t_self = gethandle();
     TsObjectHandle *t_menu_grip = t_menu->gethandle();
+    if (t_self == nullptr || t_menu_grip == nullptr)
+    {
+        if (t_self != nullptr)
+            t_self->Release();
+        if (t_menu_grip != nullptr)
+            t_menu_grip->Release();
+        closemenu(false, true);
+        return true;
+    }
     Tsmenupoppedup = true;
     TsStringRef t_pick = nullptr;
     uint16_t t_item = 0;
@@ -220,7 +231,14 @@ bool TsObject::attachedkdown(TsStringRef p_text, uint32_t p_key)
         closemenu(false, true);
         return false;
     }
+    // Without handles to follow the scripts (memory allows none) a key
+    // closes the menu and does nothing else.
     TsObjectHandle *t_self = gethandle();
+    if (t_self == nullptr)
+    {
+        closemenu(false, true);
+        return true;
+    }
     if (p_key == kTsKeyEscape)
     {
         closemenu(true, true);
@@ -228,6 +246,12 @@ bool TsObject::attachedkdown(TsStringRef p_text, uint32_t p_key)
         return true;
     }
     TsObjectHandle *t_menu_grip = t_menu->gethandle();
+    if (t_menu_grip == nullptr)
+    {
+        t_self->Release();
+        closemenu(false, true);
+        return true;
+    }
     bool t_taken = false;
     TsObject *t_item = nullptr;
     if (IsMenuPickKey(p_key) || (t_item = t_menu->findmnemonic(p_key)) != nullptr)

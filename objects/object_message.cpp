@@ -405,7 +405,16 @@ void TsObject::timer(TsNameRef p_name, TsParameter *p_params)
     {
         if (m_open_count == 0 || (m_handler_bits & kTsHandlerBitIdle) == 0 || TsObjectGetTool(this) != kTsToolBrowse)
             return;
+        // Without a handle nothing could tell whether the handler deleted
+        // the object: when memory allows none, idle is not sent this time
+        // and the timer is set again.
         TsObjectHandle *t_handle = gethandle();
+        if (t_handle == nullptr)
+        {
+            if (Tsscripthooks.schedule_idle != nullptr)
+                Tsscripthooks.schedule_idle(this);
+            return;
+        }
         Exec_stat t_stat = message(p_name, p_params, true, true, false);
         bool t_alive = t_handle->Exists();
         t_handle->Release();
@@ -419,7 +428,11 @@ void TsObject::timer(TsNameRef p_name, TsParameter *p_params)
     }
 
     TsHandler::gotpass = false;
+    // A message that could not be followed through its handler (memory
+    // allows no handle) is not sent.
     TsObjectHandle *t_handle = gethandle();
+    if (t_handle == nullptr)
+        return;
     Exec_stat t_stat = message(p_name, p_params, true, true, false);
     bool t_alive = t_handle->Exists();
     t_handle->Release();

@@ -333,7 +333,14 @@ void TsStack::timer(TsNameRef p_name, TsParameter *p_params)
         (getstate(kTsObjectStateFocused) == 0 && !Tsnoui) || gettool(this) != T_BROWSE)
         return;
     // (Externals get their idle call here once they have one.)
+    // Without a handle (memory allows none) idle is not sent this time and
+    // the timer is set again.
     TsObjectHandle *t_self = gethandle();
+    if (t_self == nullptr)
+    {
+        TsObjectInputAddTimer(this, TsM_idle, Tsobjectinputsettings.idlerate());
+        return;
+    }
     Exec_stat t_stat = message(TsM_idle, p_params, true, true, false);
     bool t_alive = t_self->Exists();
     t_self->Release();

@@ -90,17 +90,26 @@ bool TsStack::setcard(TsCard *p_card, bool p_add_recent, bool p_dynamic)
         return true;
     }
 
+    // Any handler on the way may delete the stack or the card it leaves:
+    // the card does not change when memory allows no handles to follow them.
+    TsCard *t_old = m_curcard;
+    TsObjectHandle *t_self = gethandle();
+    TsObjectHandle *t_old_handle = t_old != nullptr ? t_old->gethandle() : nullptr;
+    if (t_self == nullptr || (t_old != nullptr && t_old_handle == nullptr))
+    {
+        if (t_self != nullptr)
+            t_self->Release();
+        if (t_old_handle != nullptr)
+            t_old_handle->Release();
+        return false;
+    }
     // Effects queued for the change start from the window's picture of the
     // card it leaves.
     if (Tscur_effects != nullptr && !TsRedrawIsScreenLocked() && m_curcard != nullptr)
         snapshotwindow(m_curcard->getrect());
     TsRedrawLockScreen();
-    TsCard *t_old = m_curcard;
     bool t_old_lock = Tslockmessages;
     bool t_focus_moved = false;
-    // Any handler on the way may delete the stack or the card it leaves.
-    TsObjectHandle *t_self = gethandle();
-    TsObjectHandle *t_old_handle = t_old != nullptr ? t_old->gethandle() : nullptr;
     auto t_release = [&]() {
         t_self->Release();
         if (t_old_handle != nullptr)

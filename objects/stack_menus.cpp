@@ -176,6 +176,8 @@ bool TsStack::menukdown(TsStringRef p_text, uint32_t p_key, TsStringRef &r_pick,
     if (t_item != nullptr)
         (void)TsStackMenuPick(t_card, t_item, true, r_pick, r_item);
     TsObjectHandle *t_self = gethandle();
+    if (t_self == nullptr)
+        return false;
     bool t_taken = t_card->kdown(p_text, p_key);
     if (t_self->Exists() && m_curcard != nullptr)
         m_curcard->kunfocus();

@@ -132,10 +132,21 @@ bool TsStack::openrect(const TsRectangle &p_rect, uint32_t p_mode, TsStack *p_pa
         return true;
     }
 
+    // The stack does not open when memory allows no handle to follow it
+    // through its opening messages: what was opened so far is closed again
+    // without a word.
+    TsObjectHandle *t_self = gethandle();
+    if (t_self == nullptr)
+    {
+        bool t_lock = Tslockmessages;
+        Tslockmessages = true;
+        close();
+        Tslockmessages = t_reopened ? t_old_lock : t_lock;
+        return false;
+    }
     setstate(true, kTsStackStateOpening);
     if ((m_flags & kTsStackFlagDynamicPaths) != 0)
         Tsdynamiccard = t_card;
-    TsObjectHandle *t_self = gethandle();
     bool t_going = true;
     bool t_error = false;
     TsStackOpenStep(this, t_card, t_going, t_error, t_card->message(TsM_preopen_stack) != ES_ERROR);

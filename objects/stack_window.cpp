@@ -387,6 +387,8 @@ void TsStack::configure(bool p_user)
     if (t_held(t_window.height, t_view.height))
         t_new.height = m_rect.height;
     TsObjectHandle *t_self = gethandle();
+    if (t_self == nullptr)
+        return;
     if (t_new.width != 0 && t_new.height != 0 && (t_new.width != m_rect.width || t_new.height != m_rect.height))
     {
         uint16_t t_old_width = m_rect.width, t_old_height = m_rect.height;
@@ -505,6 +507,8 @@ void TsStack::runmodal()
     if (m_window == nullptr || Tsstackwindowhooks.modalwait == nullptr)
         return;
     TsObjectHandle *t_self = gethandle();
+    if (t_self == nullptr)
+        return;
     while (t_self->Exists() && m_open_count != 0 && (m_mode == kTsStackModeModal || m_mode == kTsStackModeSheet) &&
            !Tsquit)
         Tsstackwindowhooks.modalwait(10.0);

@@ -362,6 +362,8 @@ void OnMouseScroll(TsPlatformWindowRef p_window, int32_t p_dx, int32_t p_dy)
     if (t_stack == nullptr || t_stack != Tsmousestackptr)
         return;
     TsObjectHandle *t_grip = t_stack->gethandle();
+    if (t_grip == nullptr)
+        return;
     if (p_dy != 0)
         ScrollTarget(t_stack)->kdown(kTsEmptyString, p_dy > 0 ? kTsKeyWheelUp : kTsKeyWheelDown);
     // The first step's handlers may have closed or freed the stack.

@@ -146,10 +146,16 @@ void SnapshotKeep(TsStack *p_stack, TsGImageRef p_image)
     }
     // Without room for it the stack keeps no picture, and the effect
     // only empties its queue.
+    TsObjectHandle *t_handle = p_stack->gethandle();
+    if (t_handle == nullptr)
+        return;
     uindex_t t_count = s_picture_count;
     if (!TsMemoryResizeArray(t_count + 1, s_pictures, t_count))
+    {
+        t_handle->Release();
         return;
-    s_pictures[s_picture_count++] = KeptPicture{p_stack->gethandle(), TsGImageRetain(p_image)};
+    }
+    s_pictures[s_picture_count++] = KeptPicture{t_handle, TsGImageRetain(p_image)};
 }
 
 void CardDraw(TsStack *p_stack, TsGContextRef p_context, const TsGRectangle &p_area)

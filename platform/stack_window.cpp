@@ -43,10 +43,16 @@ void ForgetOwner(TsPlatformWindowRef p_window)
 
 [[nodiscard]] bool NoteOwner(TsPlatformWindowRef p_window, TsStack *p_stack)
 {
+    TsObjectHandle *t_handle = p_stack->gethandle();
+    if (t_handle == nullptr)
+        return false;
     uindex_t t_count = s_owner_count;
     if (!TsMemoryResizeArray(t_count + 1, s_owners, t_count))
+    {
+        t_handle->Release();
         return false;
-    s_owners[s_owner_count++] = WindowOwner{p_window, p_stack->gethandle()};
+    }
+    s_owners[s_owner_count++] = WindowOwner{p_window, t_handle};
     return true;
 }
 

@@ -176,6 +176,8 @@ void WindowCloseRequest(TsPlatformWindowRef p_window)
     if (t_stack == nullptr || t_stack->getcurcard() == nullptr)
         return;
     TsObjectHandle *t_handle = t_stack->gethandle();
+    if (t_handle == nullptr)
+        return;
     Exec_stat t_stat = t_stack->getcurcard()->message(TsM_close_stack_request);
     // A handler that takes the request (or fails) keeps the window open.
     if ((t_stat == ES_PASS || t_stat == ES_NOT_HANDLED) && t_handle->Exists())

@@ -158,8 +158,10 @@ public:
     // Ends a wait that sleeps, from any thread.
     void pingwait();
     // Queues [p_name] for [p_object] now, with the non-null strings as its
-    // arguments (the way errors reach "errorDialog").
-    void delaymessage(TsObject *p_object, TsNameRef p_name, TsStringRef p_first = nullptr,
+    // arguments (the second only with a first; the way errors reach
+    // "errorDialog"). False, with nothing queued and no number used up, when
+    // the message or one of its arguments cannot be made.
+    bool delaymessage(TsObject *p_object, TsNameRef p_name, TsStringRef p_first = nullptr,
                       TsStringRef p_second = nullptr);
     // Queues [p_name] for [p_object] after [p_delay] milliseconds, with no
     // arguments (the timers of objects, such as "idle").

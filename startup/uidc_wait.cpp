@@ -248,27 +248,42 @@ void TsUIDC::addtimer(TsObject *p_object, TsNameRef p_name, uint32_t p_delay)
     doaddmessage(p_object, p_name, TsS_time() + p_delay / 1000.0, 0, nullptr);
 }
 
-void TsUIDC::delaymessage(TsObject *p_object, TsNameRef p_name, TsStringRef p_first, TsStringRef p_second)
+bool TsUIDC::delaymessage(TsObject *p_object, TsNameRef p_name, TsStringRef p_first, TsStringRef p_second)
 {
     if (p_object == nullptr)
-        return;
+        return false;
+    // The second text goes only with a first, so it never takes the
+    // first's place.
+    TsStringRef t_values[2] = {p_first, p_first != nullptr ? p_second : nullptr};
     TsParameter *t_params = nullptr;
-    TsStringRef t_values[2] = {p_first, p_second};
     for (int i = 1; i >= 0; i--)
     {
         if (t_values[i] == nullptr)
             continue;
+        // A message that cannot carry all its arguments is not sent with
+        // the others in their places: it is not queued at all.
         TsParameter *t_param = new TsParameter;
         if (t_param == nullptr)
-            continue;
+        {
+            TsUIDCFreeParams(t_params);
+            return false;
+        }
         t_param->setvalueref_argument(t_values[i]);
         t_param->setnext(t_params);
         t_params = t_param;
     }
+    // As for a script's message, the number is taken back when the
+    // message cannot be queued.
+    uint32_t t_old_id = m_messageid;
     if (++m_messageid == 0)
         m_messageid = 1;
     if (!doaddmessage(p_object, p_name, TsS_time(), m_messageid, t_params))
+    {
+        m_messageid = t_old_id;
         TsUIDCFreeParams(t_params);
+        return false;
+    }
+    return true;
 }
 
 void TsUIDC::freepending(uindex_t p_index)

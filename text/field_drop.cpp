@@ -82,6 +82,8 @@ void TsFieldDropText(TsField *p_field, TsField *p_source, int32_t p_drop, int32_
 {
     TsField *const self = p_field;
     TsObjectHandle *t_self = p_field->gethandle();
+    if (t_self == nullptr)
+        return;
     if (p_source == self)
     {
         // Within the field: a drop inside the dragged text does nothing.

@@ -807,6 +807,8 @@ bool TsField::mdown(uint16_t p_which)
     {
         s_focus_by_click = this;
         TsObjectHandle *t_self = gethandle();
+        if (t_self == nullptr)
+            return true;
         if (TsStack *t_stack = StackOf(this))
             t_stack->kfocusset(this);
         bool t_alive = t_self->Exists();
@@ -840,6 +842,8 @@ bool TsField::mdown(uint16_t p_which)
     if (t_locked || t_list || CommandDown())
     {
         TsObjectHandle *t_self = gethandle();
+        if (t_self == nullptr)
+            return true;
         TsObjectSendButton(this, TsM_mouse_down, 1);
         bool t_alive = t_self->Exists();
         t_self->Release();
@@ -924,6 +928,8 @@ bool TsField::mup(uint16_t p_which, bool p_release)
 
     // 6. The primary button in the browse tool.
     TsObjectHandle *t_self = gethandle();
+    if (t_self == nullptr)
+        return true;
     auto t_gone = [&]() { return !t_self->Exists(); };
     if (s_pending_drag == this)
     {
@@ -1023,6 +1029,8 @@ bool TsField::doubledown(uint16_t p_which)
         if ((m_flags & kTsFieldFlagToggleHilites) != 0 && islistfield())
         {
             TsObjectHandle *t_self = gethandle();
+            if (t_self == nullptr)
+                return true;
             mdown(1);
             bool t_alive = t_self->Exists();
             t_self->Release();
@@ -1070,6 +1078,8 @@ bool TsField::doubleup(uint16_t p_which)
         if ((m_flags & kTsFieldFlagToggleHilites) != 0 && islistfield())
         {
             TsObjectHandle *t_self = gethandle();
+            if (t_self == nullptr)
+                return true;
             mup(1, false);
             bool t_alive = t_self->Exists();
             t_self->Release();
@@ -1094,6 +1104,8 @@ void TsField::mdrag()
         return;
     }
     TsObjectHandle *t_self = gethandle();
+    if (t_self == nullptr)
+        return;
     Exec_stat t_stat = message(TsM_drag_start);
     bool t_alive = t_self->Exists();
     t_self->Release();

@@ -318,6 +318,68 @@ TEST_F(PendingTest, AMessageThatCannotBeQueuedIsRefusedAndTakesNoNumber)
     Tsresult = t_saved;
 }
 
+// A message queued for now with texts carries all of them, in their places,
+// or is not queued at all: when an argument cannot be made the handler must
+// not get the second text as its first. No number is used up by a message
+// that was not queued, and a second text without a first goes nowhere.
+TEST_F(PendingTest, AMessageForNowCarriesAllItsTextsOrIsNotQueued)
+{
+    Recorder t_a("a");
+    TsNameRef t_name = TsNAME("errorDialog");
+    TsAutoStringRef t_first, t_second;
+    ASSERT_TRUE(TsStringCreateWithCString("first", t_first.Out()));
+    ASSERT_TRUE(TsStringCreateWithCString("second", t_second.Out()));
+
+    {
+        TsUIDC t_screen;
+        ASSERT_TRUE(t_screen.delaymessage(&t_a, t_name, nullptr, t_second));
+        ASSERT_EQ(t_screen.getpendingcount(), 1u);
+        EXPECT_EQ(t_screen.getpending(0).params, nullptr);
+        EXPECT_EQ(t_screen.getpending(0).id, 1u);
+        t_screen.cancelmessageobject(&t_a);
+    }
+
+    auto t_work = [&]() {
+        TsUIDC t_screen;
+        bool t_queued = t_screen.delaymessage(&t_a, t_name, t_first, t_second);
+        if (!t_queued)
+        {
+            EXPECT_EQ(t_screen.getpendingcount(), 0u);
+        }
+        else
+        {
+            EXPECT_EQ(t_screen.getpendingcount(), 1u);
+            const TsPendingMessage &t_entry = t_screen.getpending(0);
+            EXPECT_EQ(t_entry.id, 1u);
+            TsParameter *t_one = t_entry.params;
+            EXPECT_NE(t_one, nullptr);
+            if (t_one != nullptr)
+            {
+                EXPECT_EQ(t_one->getvalueref_argument(), static_cast<TsValueRef>(t_first));
+                TsParameter *t_two = t_one->getnext();
+                EXPECT_NE(t_two, nullptr);
+                if (t_two != nullptr)
+                {
+                    EXPECT_EQ(t_two->getvalueref_argument(), static_cast<TsValueRef>(t_second));
+                    EXPECT_EQ(t_two->getnext(), nullptr);
+                }
+            }
+        }
+        // The number the next message takes shows none was used up.
+        Recorder t_b("b");
+        uint32_t t_expected = t_queued ? 2u : 1u;
+        if (t_screen.delaymessage(&t_b, t_name))
+        {
+            EXPECT_EQ(t_screen.getpending(t_screen.getpendingcount() - 1).id, t_expected);
+        }
+        t_screen.cancelmessageobject(&t_a);
+        t_screen.cancelmessageobject(&t_b);
+        return t_queued;
+    };
+    ASSERT_TRUE(t_work());
+    ts_test::SweepAllocationFailures("queueing a message with two texts", false, t_work);
+}
+
 TEST_F(PendingTest, ATimerReplacesWhatWasQueuedUnderItsName)
 {
     Recorder t_a("a");
