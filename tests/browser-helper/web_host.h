@@ -23,7 +23,9 @@
 namespace webhost
 {
 
-// The display and GTK, once per program.
+// The display and GTK, once per program. GTK holds the display until the
+// program exits, so the server is never stopped: it ends with the program's
+// connection.
 inline bool StartDisplay(std::string &r_error)
 {
     static xvfb::Server *s_server = nullptr;
@@ -31,7 +33,7 @@ inline bool StartDisplay(std::string &r_error)
     if (s_started)
         return true;
     s_server = new xvfb::Server;
-    if (!s_server->Start(r_error))
+    if (!s_server->Start(r_error, true))
         return false;
     setenv("DISPLAY", s_server->Display().c_str(), 1);
     unsetenv("WAYLAND_DISPLAY");

@@ -55,8 +55,10 @@ public:
     ~Server() { Stop(); }
 
     // Starts Xvfb; false with [r_error] set when it is missing ("missing")
-    // or does not report a display within ten seconds.
-    bool Start(std::string &r_error)
+    // or does not report a display within ten seconds. A server that
+    // [p_ends_with_its_clients] ends when its last client leaves, for a
+    // program that keeps its display until it exits and is never stopped.
+    bool Start(std::string &r_error, bool p_ends_with_its_clients = false)
     {
         std::string t_program = FindProgram("Xvfb");
         if (t_program.empty())
@@ -72,7 +74,7 @@ public:
         }
         std::string t_fd = std::to_string(t_pipe[1]);
         const char *t_argv[] = {t_program.c_str(), "-displayfd", t_fd.c_str(), "-screen", "0", "1024x768x24",
-                                "-nolisten", "tcp", "-noreset", nullptr};
+                                "-nolisten", "tcp", p_ends_with_its_clients ? "-terminate" : "-noreset", nullptr};
         posix_spawn_file_actions_t t_actions;
         posix_spawn_file_actions_init(&t_actions);
         posix_spawn_file_actions_addclose(&t_actions, t_pipe[0]);
