@@ -145,14 +145,9 @@ void TsButton::opennamedmenu()
 
     // The menu does not open when memory allows no handles to follow the
     // button and the menu through its opening.
-    TsObjectHandle *t_self = gethandle();
-    TsObjectHandle *t_menu_grip = t_menu->gethandle();
-    if (t_self == nullptr || t_menu_grip == nullptr)
+    TsObjectHandle *t_self = nullptr, *t_menu_grip = nullptr;
+    if (!TsObjectTakeHandles(this, t_menu, t_self, t_menu_grip))
     {
-        if (t_self != nullptr)
-            t_self->Release();
-        if (t_menu_grip != nullptr)
-            t_menu_grip->Release();
         closemenu(false, true);
         return;
     }
@@ -448,14 +443,9 @@ bool TsButton::namedmenumup(uint16_t p_which, bool p_release)
     // scripts may close the menu or delete the button or the item.
     // Without handles to follow them (memory allows none) the menu just
     // closes.
-    TsObjectHandle *t_self = gethandle();
-    TsObjectHandle *t_menu_grip = t_menu->gethandle();
-    if (t_self == nullptr || t_menu_grip == nullptr)
+    TsObjectHandle *t_self = nullptr, *t_menu_grip = nullptr;
+    if (!TsObjectTakeHandles(this, t_menu, t_self, t_menu_grip))
     {
-        if (t_self != nullptr)
-            t_self->Release();
-        if (t_menu_grip != nullptr)
-            t_menu_grip->Release();
         closemenu(false, true);
         return true;
     }

@@ -382,6 +382,21 @@ TsObjectHandle *TsObject::gethandle()
     return m_weak_handle;
 }
 
+bool TsObjectTakeHandles(TsObject *p_first, TsObject *p_second, TsObjectHandle *&r_first,
+                         TsObjectHandle *&r_second)
+{
+    r_first = p_first->gethandle();
+    r_second = p_second->gethandle();
+    if (r_first != nullptr && r_second != nullptr)
+        return true;
+    if (r_first != nullptr)
+        r_first->Release();
+    if (r_second != nullptr)
+        r_second->Release();
+    r_first = r_second = nullptr;
+    return false;
+}
+
 bool TsObjectFreeDeleted()
 {
     bool t_freed = false;

@@ -1219,6 +1219,11 @@ private:
     void deletecolors();
 };
 
+// Handles to follow [p_first] and [p_second] through scripts that may
+// delete either: both, or neither when memory allows fewer.
+bool TsObjectTakeHandles(TsObject *p_first, TsObject *p_second, TsObjectHandle *&r_first,
+                         TsObjectHandle *&r_second);
+
 // While one of these lives, every object record read notes its id, so that
 // a stack read can tell that none of its objects shares an id, all of them
 // below the stack's counter, without walking them all again once they are

@@ -198,14 +198,9 @@ bool TsObject::attachedmup(uint16_t p_which, bool p_release)
     // the scripts of the release may close the menu or delete either.
     // Without handles to follow them (memory allows none) the menu just
     // closes.
-    TsObjectHandle *t_self = gethandle();
-    TsObjectHandle *t_menu_grip = t_menu->gethandle();
-    if (t_self == nullptr || t_menu_grip == nullptr)
+    TsObjectHandle *t_self = nullptr, *t_menu_grip = nullptr;
+    if (!TsObjectTakeHandles(this, t_menu, t_self, t_menu_grip))
     {
-        if (t_self != nullptr)
-            t_self->Release();
-        if (t_menu_grip != nullptr)
-            t_menu_grip->Release();
         closemenu(false, true);
         return true;
     }
