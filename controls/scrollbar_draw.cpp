@@ -7,6 +7,7 @@
 
 #include "controls/scrollbar.h"
 
+#include "controls/control_geometry.h"
 #include "controls/control_look.h"
 #include "controls/theme.h"
 #include "objects/names.h"
@@ -28,27 +29,10 @@ constexpr uint32_t kSlotFore = 0;
 
 constexpr uint16_t kLookMotif = 2;
 
-int16_t Clamp16(int64_t p_value)
-{
-    return int16_t(std::clamp<int64_t>(p_value, INT16_MIN, INT16_MAX));
-}
-
-TsRectangle Rect(int64_t p_x, int64_t p_y, int64_t p_width, int64_t p_height)
-{
-    return TsRectangle{Clamp16(p_x), Clamp16(p_y), uint16_t(std::clamp<int64_t>(p_width, 0, 65535)),
-                       uint16_t(std::clamp<int64_t>(p_height, 0, 65535))};
-}
-
-TsRectangle Inset(const TsRectangle &p_rect, int64_t p_by)
-{
-    return Rect(int64_t(p_rect.x) + p_by, int64_t(p_rect.y) + p_by, int64_t(p_rect.width) - 2 * p_by,
-                int64_t(p_rect.height) - 2 * p_by);
-}
-
-bool IsEmpty(const TsRectangle &p_rect)
-{
-    return p_rect.width == 0 || p_rect.height == 0;
-}
+using control_geometry::Clamp16;
+using control_geometry::Inset;
+using control_geometry::IsEmpty;
+using control_geometry::Rect;
 
 void Plain(TsContext *p_context, const TsColor &p_color)
 {

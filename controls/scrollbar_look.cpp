@@ -6,6 +6,7 @@
 
 #include "controls/control_look_engine.h"
 
+#include "controls/control_geometry.h"
 #include "controls/scrollbar.h"
 #include "objects/object_globals.h"
 #include "rendering/context.h"
@@ -37,27 +38,10 @@ const TsColor kMacColors[7] = {
     MacColor(0xE8E8, 0xE8E8, 0xE8E8),
 };
 
-int16_t Clamp16(int64_t p_value)
-{
-    return int16_t(std::clamp<int64_t>(p_value, INT16_MIN, INT16_MAX));
-}
-
-TsRectangle Rect(int64_t p_x, int64_t p_y, int64_t p_width, int64_t p_height)
-{
-    return TsRectangle{Clamp16(p_x), Clamp16(p_y), uint16_t(std::clamp<int64_t>(p_width, 0, 65535)),
-                       uint16_t(std::clamp<int64_t>(p_height, 0, 65535))};
-}
-
-TsRectangle Inset(const TsRectangle &p_rect, int64_t p_by)
-{
-    return Rect(int64_t(p_rect.x) + p_by, int64_t(p_rect.y) + p_by, int64_t(p_rect.width) - 2 * p_by,
-                int64_t(p_rect.height) - 2 * p_by);
-}
-
-bool IsEmpty(const TsRectangle &p_rect)
-{
-    return p_rect.width == 0 || p_rect.height == 0;
-}
+using control_geometry::Clamp16;
+using control_geometry::Inset;
+using control_geometry::IsEmpty;
+using control_geometry::Rect;
 
 // Whether [p_object] or one of its owners sets colour slot [p_slot].
 bool ChainSetsSlot(const TsObject *p_object, uint32_t p_slot)

@@ -6,6 +6,7 @@
 
 #include "controls/scrollbar.h"
 
+#include "controls/control_geometry.h"
 #include "controls/theme.h"
 #include "startup/dispatch.h"
 
@@ -38,10 +39,7 @@ constexpr uint32_t kTsKeyPageUp = 0xFF55;
 constexpr uint32_t kTsKeyPageDown = 0xFF56;
 constexpr uint32_t kTsKeyEnd = 0xFF57;
 
-int16_t Clamp16(int64_t p_value)
-{
-    return int16_t(p_value < INT16_MIN ? INT16_MIN : p_value > INT16_MAX ? INT16_MAX : p_value);
-}
+using control_geometry::Clamp16;
 
 uint16_t ClampU16(int64_t p_value)
 {
