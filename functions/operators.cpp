@@ -681,7 +681,11 @@ using TsMultiBinaryCommutativeOperatorCtxt =
 class TsGrouping : public TsExpression
 {
 public:
-    TsGrouping() { m_rank = kFactorRankGrouping; }
+    TsGrouping()
+    {
+        m_rank = kFactorRankGrouping;
+        m_numeric_operation = kTsExpressionNumericGrouping;
+    }
 
     // Parentheses directly inside parentheses are stepped through here, not
     // recursed into, so that any number of them evaluates; on failure each
@@ -1108,6 +1112,8 @@ class TsTimes : public TsMultiBinaryCommutativeOperatorCtxt<TsMathEvalMultiply, 
                                                             TsMathEvalMultiplyArrayByArray, kTsExecErrorTimesLeft,
                                                             kTsExecErrorTimesRight, false, kFactorRankMulDiv>
 {
+public:
+    TsTimes() { m_numeric_operation = kTsExpressionNumericMultiply; }
 };
 class TsOver
     : public TsMultiBinaryOperatorCtxt<TsMathEvalOver, TsMathEvalOverArrayByNumber, TsMathEvalOverArrayByArray,
@@ -1130,11 +1136,15 @@ class TsWrap
 class TsPlus : public TsMultiBinaryCommutativeOperatorCtxt<TsMathEvalAdd, TsMathEvalAddNumberToArray, TsMathEvalAddArrayToArray,
                                                            kTsExecErrorPlusLeft, kTsExecErrorPlusRight, true, kFactorRankAddSub>
 {
+public:
+    TsPlus() { m_numeric_operation = kTsExpressionNumericAdd; }
 };
 class TsMinus
     : public TsMultiBinaryOperatorCtxt<TsMathEvalSubtract, TsMathEvalSubtractNumberFromArray, TsMathEvalSubtractArrayFromArray,
                                        kTsExecErrorMinusLeft, kTsExecErrorMinusRight, kTsExecErrorMinusMixed, kFactorRankAddSub>
 {
+public:
+    TsMinus() { m_numeric_operation = kTsExpressionNumericSubtract; }
 };
 class TsLessThan : public TsComparisonOperatorCtxt<TsLogicEvalIsLessThan, kTsComparisonLess, kFactorRankComparison>
 {

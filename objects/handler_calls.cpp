@@ -24,6 +24,9 @@
 #include "script/tools.h"
 #include "script/inserted_scripts.h"
 #include "script/machine_stack.h"
+#include "script/debugger.h"
+#include "script/numeric_functions.h"
+#include "script/run_flags.h"
 #include "script/parameter.h"
 #include "script/parent_script.h"
 #include "script/variable.h"
@@ -366,6 +369,106 @@ static void TsControlGiveArguments(TsParameter *p_first)
     }
 }
 
+// [SECTION] Numeric functions
+
+// Whether a function call made by [p_object]'s script to [p_handler]'s name
+// reaches [p_handler], of [p_object]'s script, first and for certain: a
+// private handler is called directly; a public one is the first the message
+// path reaches when no front script comes before and the object's own
+// handling is plain.
+static bool TsControlNumericReaches(TsObject *p_object, TsHandler *p_handler)
+{
+    if (p_object->gethandlers() == nullptr || p_object->gethandlers() != p_handler->gethandlerlist() ||
+        p_object->findhandler(HT_FUNCTION, p_handler->getname()) != p_handler)
+        return false;
+    return p_handler->isprivate() || (Tsfrontscripts == nullptr && p_object->handlesselfplainly());
+}
+
+// Runs the call of [p_handler] of [p_object]'s script, whose [p_count]
+// arguments are bound in [p_frame], in the handler's numeric form
+// (script/numeric_functions.h) when it has one and the call may take it: no
+// debugger, watch, trace, message watcher or exit to top to follow the
+// runs, numbers for every argument, each call in the form known to reach
+// its handler. True when the call ran so, its answer in the result
+// variable as a return leaves it and the frame given back; false with
+// nothing done, for the usual run.
+__attribute__((noinline)) static bool TsControlRunNumeric(TsExecContext &ctxt, TsObject *p_object,
+                                                          TsHandler *p_handler, TsHandlerFrame *p_frame,
+                                                          uint16_t p_count)
+{
+    // (An exit to top in progress, which a quit leaves set, stops every
+    // statement list of the usual run at once.)
+    if (Tsmessagemessages || Tstracestackptr != nullptr || Tsresult == nullptr ||
+        (TsRunFlagsWord() & (kTsRunFlagsDebuggerOrWatchMask | kTsRunFlagsDebuggerOrExitMask)) != 0 ||
+        p_frame->unbound != 0)
+        return false;
+    TsNumericFunction *t_form = TsNumericFunctionOf(p_handler);
+    if (t_form == nullptr || p_count != TsNumericFunctionParameterCount(t_form))
+        return false;
+    TsNumericValue t_arguments[kTsNumericArgumentLimit];
+    for (uint16_t i = 0; i < p_count; i++)
+    {
+        TsContainer *t_slot = p_frame->slots[i];
+        if (p_frame->refs[i] || t_slot == nullptr || t_slot->getpathlength() != 0 ||
+            !t_slot->getvariable()->getdouble(t_arguments[i].number))
+            return false;
+        t_arguments[i].literal = nullptr;
+    }
+    bool t_valid = false;
+    if (!TsNumericFunctionKnownValidity(t_form, p_object, Tsmessagepathserial, t_valid) &&
+        !TsNumericFunctionValidate(t_form, p_object, Tsmessagepathserial, TsControlNumericReaches, t_valid))
+        return false;
+    if (!t_valid)
+        return false;
+
+    // The limits the object's bracket would apply to each of the runs.
+    if (Tsobjectrundepth >= kTsObjectRunDepthLimit || !TsScriptStackHasRoom())
+        return false;
+    TsNumericLimits t_limits;
+    t_limits.depth_room = kTsObjectRunDepthLimit - Tsobjectrundepth;
+    t_limits.stack_floor = Tsscriptstacklimit;
+    if (Tscheckstack)
+    {
+        uintptr_t t_here = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
+        uintptr_t t_in_use = TsScriptStackInUse(Tsstackbottom);
+        if (t_in_use >= Tsrecursionlimit || t_here < Tsrecursionlimit - t_in_use)
+            return false;
+        uintptr_t t_floor = t_here - (Tsrecursionlimit - t_in_use);
+        if (t_floor > t_limits.stack_floor)
+            t_limits.stack_floor = t_floor;
+    }
+    TsNumericValue t_result;
+    uint32_t t_depth = 0;
+    if (!TsNumericFunctionRun(t_form, t_arguments, t_limits, t_result, t_depth))
+        return false;
+
+    // The answer, as the outermost run's return leaves it: a number, or a
+    // literal's text.
+    TsExecValue t_value = {};
+    if (t_result.literal != nullptr)
+    {
+        t_value.valueref_value = TsValueRetain(t_result.literal->gettext());
+        t_value.type = kTsExecValueTypeValueRef;
+    }
+    else
+    {
+        t_value.double_value = t_result.number;
+        t_value.type = kTsExecValueTypeDouble;
+    }
+    Tsresult->clear();
+    if (!Tsresult->give_value(ctxt, t_value))
+    {
+        // The usual run starts with the result cleared too.
+        Tsresult->clear();
+        return false;
+    }
+    // Past 255 nested runs of an object, closing no longer frees scripts.
+    if (p_object->getscriptdepth() + t_depth >= 255)
+        Tsfreescripts = false;
+    p_handler->dropframe(p_frame, p_count);
+    return true;
+}
+
 // A known call of a handler of the running object (no behaviour's) whose
 // arguments were evaluated into [p_frame] of its run: the rest of
 // TsControlRunKnownCall.
@@ -383,7 +486,12 @@ static inline __attribute__((always_inline)) void TsControlRunFramedCall(TsExecC
     // The call site's chain is bound only for the owners.
     TsParameter *t_bound = nullptr;
     Exec_stat t_stat;
-    if (p_direct)
+    // A numeric function's run never passes nor fails.
+    bool t_numeric = p_is_function && p_handler->getnumericstate() != kTsHandlerNumericNone &&
+                     TsControlRunNumeric(ctxt, p_object, p_handler, p_frame, p_count);
+    if (t_numeric)
+        t_stat = ES_NORMAL;
+    else if (p_direct)
     {
         // 7. A direct call: passing is an error, since no handler follows.
         t_stat = p_handler->callframe(p_object, p_frame, p_count, nullptr);

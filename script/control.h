@@ -127,6 +127,10 @@ public:
     Parse_status parse(TsScriptPoint &sp) override;
     void exec_ctxt(TsExecContext &ctxt) override;
 
+    TsExpression *getcondition() const { return m_condition; }
+    TsStatement *getthen() const { return m_then; }
+    TsStatement *getelse() const { return m_else; }
+
 private:
     TsExpression *m_condition;
     TsStatement *m_then;
@@ -259,6 +263,14 @@ public:
     ~TsReturn() override;
     Parse_status parse(TsScriptPoint &sp) override;
     void exec_ctxt(TsExecContext &ctxt) override;
+
+    // The value returned (null: empty) when no URL result comes with it;
+    // false for "return ... with ...".
+    bool getplainvalue(TsExpression *&r_value) const
+    {
+        r_value = m_value;
+        return m_url_result == nullptr && m_url_var == nullptr;
+    }
 
 private:
     TsExpression *m_value;      // null: empty

@@ -29,7 +29,7 @@ void TsExpression::operator delete(void *p_block) noexcept
 
 TsExpression::TsExpression()
     : m_line(0), m_column(0), m_rank(kFactorRankOperand), m_number_form(kTsExpressionNumberFormCall),
-      m_comparison_answers(0), m_parent(nullptr), m_left(nullptr), m_right(nullptr)
+      m_comparison_answers(0), m_numeric_operation(kTsExpressionNumericNone), m_parent(nullptr), m_left(nullptr), m_right(nullptr)
 {
 }
 

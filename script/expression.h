@@ -50,6 +50,17 @@ enum TsExpressionNumberForm : uint8_t
 // (Literals and the None form never name a container: evalcontainer answers
 // false for them, so a call binding its arguments need not ask.)
 
+// The arithmetic a node is, for the numeric form of handlers
+// (numeric_functions.h): set by the operator classes that have one.
+enum TsExpressionNumericOperation : uint8_t
+{
+    kTsExpressionNumericNone = 0,
+    kTsExpressionNumericAdd = 1,      // "+" (unary too)
+    kTsExpressionNumericSubtract = 2, // "-" (unary too)
+    kTsExpressionNumericMultiply = 3, // "*"
+    kTsExpressionNumericGrouping = 4, // "(" ... ")"
+};
+
 // The root of all expression classes. A node owns its left and right
 // operands (never its parent) and destroys them with itself.
 class TsExpression
@@ -142,6 +153,7 @@ public:
     // two numbers that make the node true: less (bit 0), equal (bit 1),
     // greater (bit 2); 0 for any other node (script/comparison.h).
     uint8_t getcomparisonanswers() const { return m_comparison_answers; }
+    TsExpressionNumericOperation getnumericoperation() const { return m_numeric_operation; }
 
 protected:
     uint16_t m_line;         // 0 until parse records it
@@ -149,6 +161,7 @@ protected:
     Factor_rank m_rank;      // operands 14, operators their precedence
     TsExpressionNumberForm m_number_form; // set by the node classes that have one
     uint8_t m_comparison_answers;         // set by the comparison operators
+    TsExpressionNumericOperation m_numeric_operation; // set by the arithmetic operators and the grouping
     TsExpression *m_parent;  // borrowed
     TsExpression *m_left;    // owned
     TsExpression *m_right;   // owned
@@ -185,6 +198,8 @@ public:
     // The parsed number evalnumber gives while a number is expected, for a
     // literal whose number form says it has one.
     double getparsednumber() const { return m_number; }
+    // The source text (borrowed).
+    TsNameRef gettext() const { return m_value; }
     // What evalnumber answers, without the call once the text's number is
     // known for [p_convert_octals]: false sends the caller to evalnumber.
     bool knownnumber(bool p_number_expected, bool p_convert_octals, double &r_number) const

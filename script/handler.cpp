@@ -28,6 +28,7 @@
 #include "script/handler_call.h"
 #include "script/handlerlist.h"
 #include "script/machine_stack.h"
+#include "script/numeric_functions.h"
 #include "script/parameter.h"
 #include "script/statement.h"
 #include "script/variable.h"
@@ -166,12 +167,14 @@ TsHandler::TsHandler(Handler_type p_type, bool p_is_private)
       m_constants(nullptr), m_nglobals(0),
       m_npassedparams(0), m_nslots(0), m_nvars(0), m_nparams(0), m_nconstants(0), m_executing(0), m_first_line(0),
       m_last_line(0), m_name(nullptr), m_is_property(false), m_is_array(false), m_is_private(p_is_private),
-      m_has_reference_param(false), m_may_pass(false), m_binds_into_frame(true), m_type(p_type), m_it(nullptr), m_spare_frames(nullptr), m_nspare_frames(0)
+      m_has_reference_param(false), m_may_pass(false), m_binds_into_frame(true), m_type(p_type), m_it(nullptr), m_spare_frames(nullptr), m_nspare_frames(0),
+      m_numeric_state(kTsHandlerNumericUnknown), m_numeric(nullptr)
 {
 }
 
 TsHandler::~TsHandler()
 {
+    TsNumericFunctionDelete(m_numeric);
     deletestatements(m_statements);
     for (uint16_t i = 0; i < m_nvars; i++)
     {

@@ -20,6 +20,17 @@ class TsParameter;
 class TsHandlerlist;
 class TsObject;
 struct TsHandlerFrame;
+struct TsNumericFunction;
+
+// Whether a handler's numeric form (numeric_functions.h) has been looked
+// for: not yet, being made, made, or there is none.
+enum TsHandlerNumericState : uint8_t
+{
+    kTsHandlerNumericUnknown = 0,
+    kTsHandlerNumericMaking = 1,
+    kTsHandlerNumericMade = 2,
+    kTsHandlerNumericNone = 3,
+};
 
 // The kinds of handler; also the index + 1 of a handler list's table.
 enum Handler_type : uint8_t
@@ -74,6 +85,15 @@ public:
     // reference, no property handler, and no pass statement (the owners of
     // a passed call are given its arguments as they were bound).
     bool bindsintoframe() const { return m_binds_into_frame; }
+    // The numeric form's state and the form itself (null until made), for
+    // numeric_functions.cpp, which makes and frees it.
+    uint8_t getnumericstate() const { return m_numeric_state; }
+    TsNumericFunction *getnumeric() const { return m_numeric; }
+    void setnumeric(uint8_t p_state, TsNumericFunction *p_function)
+    {
+        m_numeric_state = p_state;
+        m_numeric = p_function;
+    }
     // Noted by the parse of a pass statement in the handler.
     void notepass()
     {
@@ -257,6 +277,8 @@ private:
     TsVarref *m_it;                  // owned
     TsHandlerFrame *m_spare_frames;    // owned: frames of finished runs, for the next runs
     uint16_t m_nspare_frames;
+    uint8_t m_numeric_state;            // TsHandlerNumericState
+    TsNumericFunction *m_numeric;       // owned: the numeric form, once made (numeric_functions.h)
 };
 
 // A new reference to local or parameter [p_index] of [p_handler], and to the

@@ -131,6 +131,16 @@ public:
             return m_handler->getvar(static_cast<uint16_t>(m_flags & kTsVarrefIndexMask), false);
         return fetchothervar(ctxt);
     }
+    // Whether the reference is parameter [r_index] of [p_handler] itself,
+    // without subscripts.
+    bool isparameterof(const TsHandler *p_handler, uint16_t &r_index) const
+    {
+        if (m_handler != p_handler || m_variable != nullptr ||
+            (m_flags & (kTsVarrefParameter | kTsVarrefSubscriptCountMask)) != kTsVarrefParameter)
+            return false;
+        r_index = static_cast<uint16_t>(m_flags & kTsVarrefIndexMask);
+        return true;
+    }
     // Whether the reference is plain: no subscripts, no parameter.
     bool isplain() const { return (m_flags & (kTsVarrefParameter | kTsVarrefSubscriptCountMask)) == 0; }
     // Whether the reference is a plain local of its handler: plainvar then

@@ -6,7 +6,15 @@
 
 #include "../../script/handler_support.h"
 
+#include <chrono>
+#include <csignal>
+#include <thread>
+
+#include <unistd.h>
+
 #include "objects/object.h"
+#include "script/control.h"
+#include "script/hooks.h"
 #include "startup/engine_globals.h"
 #include "startup/interface_globals.h"
 #include "startup/startup.h"
@@ -226,6 +234,64 @@ TEST_F(ObjectTest, StackCheckStopsARunBeforeItStarts)
 
     Tsstackbottom = t_old_bottom;
     Tsrecursionlimit = t_old_limit;
+}
+
+// A function that only computes with numbers runs in its compact form,
+// which must still answer what the usual run answers when the run has to
+// stop: a SIGTERM arriving in the middle of a long recursion ends it at
+// once, as after "exit to top", and a held abort key fails the call with
+// kTsExecErrorCallAbort.
+const char *kNumericScript = "private function fib n\nif n < 2 then return n\nreturn fib(n - 1) + fib(n - 2)\nend fib\n"
+                             "function f\nreturn fib(45 + 0)\nend f\n"
+                             "function small\nreturn fib(15 + 0)\nend small\n";
+
+TEST_F(ObjectTest, ASigtermStopsALongNumericRecursion)
+{
+    SetScript(m_child, kNumericScript);
+    Tsresult->clear();
+    EXPECT_EQ(m_child->exechandler(m_child->findhandler(HT_FUNCTION, TsNAME("small")), nullptr), ES_NORMAL);
+    EXPECT_EQ(ResultText(), "610");
+
+    Tsquit = false;
+    Tsexitall = false;
+    pid_t t_self = getpid();
+    std::thread t_signaller([t_self] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        kill(t_self, SIGTERM);
+    });
+    auto t_start = std::chrono::steady_clock::now();
+    Exec_stat t_stat = m_child->exechandler(m_child->findhandler(HT_FUNCTION, TsNAME("f")), nullptr);
+    double t_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t_start).count();
+    t_signaller.join();
+    EXPECT_EQ(t_stat, ES_NORMAL);
+    EXPECT_TRUE(Tsquit);
+    EXPECT_TRUE(Tseerror->isempty()) << ErrorText(Tseerror);
+    EXPECT_FALSE(TsSignalsTerminationPending());
+    // fib(45) takes minutes: the run ended with the signal.
+    EXPECT_LT(t_seconds, 5.0);
+    EXPECT_EQ(Tsnexecutioncontexts, 0);
+    EXPECT_EQ(m_child->getscriptdepth(), 0u);
+    Tsquit = false;
+    Tsexitall = false;
+}
+
+TEST_F(ObjectTest, AHeldAbortKeyStopsANumericRecursion)
+{
+    SetScript(m_child, kNumericScript);
+    auto t_saved_hook = Tsscripthooks.abort_key;
+    uint32_t t_saved_period = Tsabortkeyperiod;
+    static unsigned s_looks;
+    s_looks = 0;
+    Tsscripthooks.abort_key = [] { return ++s_looks > 0; };
+    Tsabortkeyperiod = 1000;
+    Exec_stat t_stat = m_child->exechandler(m_child->findhandler(HT_FUNCTION, TsNAME("f")), nullptr);
+    Tsscripthooks.abort_key = t_saved_hook;
+    Tsabortkeyperiod = t_saved_period;
+    EXPECT_EQ(t_stat, ES_ERROR);
+    EXPECT_EQ(ErrorText(Tseerror).substr(0, 4), "240,");
+    EXPECT_GE(s_looks, 1u);
+    EXPECT_EQ(Tsnexecutioncontexts, 0);
+    EXPECT_EQ(m_child->getscriptdepth(), 0u);
 }
 
 TEST_F(ObjectTest, ParseFailureIsReportedOnceThroughScriptParsingError)
