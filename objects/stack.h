@@ -1009,6 +1009,7 @@ private:
     uint32_t m_windowmode = 0;            // the mode the window was made for
     bool m_positionset = false;
     bool m_configuring = false;           // the window follows the stack: its reports are ours
+    bool m_geometry_pending = false;      // a rectangle set under a locked screen waits for the next update
 
     // The object-level open: the stack at the front of the open stacks, its
     // current card (the first when there is none) opened, no message sent.

@@ -120,6 +120,9 @@ void TsStack::applyupdates()
 {
     if (Tsstackeffecthooks.snapshot_keep != nullptr)
         Tsstackeffecthooks.snapshot_keep(this, nullptr);
+    // A rectangle set while the screen was locked reaches the window now.
+    if (m_geometry_pending)
+        setgeom();
     // The window's title and opacity follow the stack as they change.
     view_apply_updates();
     if (getwindow() != nullptr && Tsstackwindowhooks.setopacity != nullptr)

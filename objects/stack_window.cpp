@@ -309,7 +309,17 @@ void TsStack::setrect(const TsRectangle &p_rect)
         m_old_rect = t_rect;
     m_rect = view_fullscreenstackrect(t_rect);
     if (m_open_count != 0 && m_window != nullptr)
-        setgeom();
+    {
+        // Under a locked screen the window keeps its place and size, as it
+        // keeps its picture, until the next screen update.
+        if (TsRedrawIsScreenLocked())
+        {
+            m_geometry_pending = true;
+            TsRedrawScheduleUpdateForStack(this);
+        }
+        else
+            setgeom();
+    }
     // A closed stack's card takes the stack's size when it opens.
     if (m_open_count != 0 && m_curcard != nullptr)
         resize(t_old_width, t_old_height);
@@ -317,6 +327,7 @@ void TsStack::setrect(const TsRectangle &p_rect)
 
 void TsStack::setgeom()
 {
+    m_geometry_pending = false;
     if (Tsnoui || m_open_count == 0 || m_window == nullptr)
         return;
     // The tile cache covers the view as it now is.
@@ -359,7 +370,7 @@ void TsStack::resize(uint16_t p_old_width, uint16_t p_old_height)
 
 void TsStack::configure(bool p_user)
 {
-    if (m_window == nullptr || m_open_count == 0 || m_configuring || TsRedrawIsScreenLocked())
+    if (m_window == nullptr || m_open_count == 0 || m_configuring || m_geometry_pending || TsRedrawIsScreenLocked())
         return;
     TsRectangle t_window;
     Tsstackwindowhooks.getcontentrect(m_window, t_window);
