@@ -304,9 +304,11 @@ TEST_F(AllocationFailureTest, MakingANumericFormLeavesNothingBehind)
             EXPECT_EQ(TsMemoryGetLiveBlockCount(), t_live) << "allocation " << p_failing;
         delete t_list;
     };
-    // A first run fills the caches (names) that stay.
+    // Two first runs fill the caches that stay (names; a second parse keeps
+    // one block more).
     uint64_t t_count = 0;
     bool t_made = false;
+    t_make(0, t_count, t_made);
     t_make(0, t_count, t_made);
     int64_t t_live = TsMemoryGetLiveBlockCount();
     t_make(0, t_count, t_made);
