@@ -14,11 +14,10 @@
 
 #include "script/numeric_functions.h"
 
-#include "foundation/foundation-growable.h"
-
 #include <cfloat>
 #include <cmath>
 
+#include "foundation/foundation-growable.h"
 #include "script/comparison.h"
 #include "script/control.h"
 #include "script/expression.h"
