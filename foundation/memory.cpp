@@ -109,11 +109,14 @@ int64_t TsMemoryGetLiveBlockCount()
 #if TS_SMALL_BLOCKS
 constexpr size_t kTsSmallPageSize = size_t(64) << 10;
 constexpr size_t kTsSmallRegionSize = size_t(32) << 30; // address space only
-// The first 1 MB of the range, which a start uses, is made writable in
-// 4 KB pages; after it, each step is one huge page, aligned to one, so that
-// a program with many small blocks (a big array's numbers) faults once a
-// 2 MB step instead of once a 4 KB page.
-constexpr size_t kTsSmallFirstStep = size_t(1) << 20;
+// The first 2 MB of the range, which a start uses, is made writable in
+// 4 KB pages: room for a first page of every size class, of which a small
+// start touches a few 4 KB pages each (a huge page there is 2 MB zeroed at
+// the first touch, more than the rest of such a start's faults together).
+// After it, each step is one huge page, aligned to one, so that a program
+// with many small blocks (a big array's numbers) faults once a 2 MB step
+// instead of once a 4 KB page.
+constexpr size_t kTsSmallFirstStep = size_t(2) << 20;
 constexpr size_t kTsSmallHugeStep = size_t(2) << 20;
 
 char *g_ts_small_base = nullptr;
