@@ -72,7 +72,11 @@ bool TsStack::openrect(const TsRectangle &p_rect, uint32_t p_mode, TsStack *p_pa
             if (m_window != nullptr)
             {
                 if (getstate(kTsStackStateIconic) != 0)
+                {
+                    // Restored here, not by the user: no uniconifyStack.
                     Tsstackwindowhooks.uniconify(m_window);
+                    setstate(false, kTsStackStateIconic);
+                }
                 else
                     Tsstackwindowhooks.raise(m_window);
                 // A window brought forward takes the keyboard focus, so

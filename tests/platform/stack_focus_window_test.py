@@ -10,7 +10,9 @@ of their own note every stack and card message they hear, and every key
 typed (with xdotool) with the stack it reached. Going to the open stack
 whose window is behind brings it the keyboard focus: the stack left hears
 suspendStack, the stack come to resumeStack, and the next key typed
-reaches it. Going to a stack in the window of another sends suspendStack
+reaches it. Going to a minimised stack shows its window again, gives it the
+focus, and it is no longer iconic, without uniconifyStack (the script
+restored it, not the user). Going to a stack in the window of another sends suspendStack
 to the stack that leaves the window before its closeCard and closeStack,
 then the open messages, then resizeStack with the window's size and the
 size the stack had; the keys typed next reach the stack in the window.
@@ -38,7 +40,17 @@ on keyDown pKey
   note "keyDown" && pKey
   if pKey is among the chars of "og" then go stack "Other"
   if pKey is "w" then go stack "Other" in window (the short name of me)
+  if pKey is "i" then
+    go stack "Other"
+    note "iconic" && the iconic of stack "Other" && the mode of stack "Other"
+  end if
 end keyDown
+on iconifyStack
+  note "iconifyStack"
+end iconifyStack
+on uniconifyStack
+  note "uniconifyStack"
+end uniconifyStack
 on suspendStack
   note "suspendStack"
 end suspendStack
@@ -146,6 +158,25 @@ class StackFocus(DisplayTestCase):
         self.client('xdotool', 'key', 'k')
         self.assertEqual(self.after(log, 'resumeStack Other', 1)[:1], ['keyDown k Other'])
         self.assertEqual(self.client('xdotool', 'getwindowfocus').strip(), other)
+
+    def test_going_to_a_minimised_stack_restores_it_with_the_keys(self):
+        engine, log = place('minimised')
+        self.start(engine)
+        main = self.window('Main')
+        self.type_into(main, 'o')
+        other = self.window('Other')
+        name = self.main_stack_name(log)
+        # Minimised as a window manager does it: the window unmapped.
+        self.client('xdotool', 'windowunmap', '--sync', other)
+        self.assertTrue(wait_for(lambda: 'iconifyStack Other' in read(log), 20), 'no iconifyStack')
+        self.type_into(main, 'i')
+        self.assertEqual(self.after(log, 'keyDown i %s' % name, 1)[:1], ['iconic false 1 %s' % name])
+        self.assertIn(other, wait_for(lambda: other in self.client('xdotool', 'search', '--onlyvisible', '--name',
+                                                                   '^Other').split() and [other], 20) or [])
+        self.client('xdotool', 'key', 'k')
+        rest = self.after(log, 'keyDown i %s' % name, 4)
+        self.assertIn('keyDown k Other', rest)
+        self.assertNotIn('uniconifyStack Other', rest)
 
     def test_a_stack_put_into_the_window_of_another_hears_the_focus_pass(self):
         engine, log = place('in_window')
