@@ -342,7 +342,9 @@ void TsStack::resize(uint16_t p_old_width, uint16_t p_old_height)
     uint16_t t_height = uint16_t(m_rect.height + m_scroll);
     if (t_card.width != m_rect.width || t_card.height != t_height)
     {
-        m_curcard->setrect(TsRectangle{0, 0, m_rect.width, t_height});
+        // The card's layer viewport marks the uncovered strips dirty, so a
+        // window drawn from its tile cache paints them too.
+        m_curcard->layer_setviewport(0, 0, m_rect.width, t_height);
         TsAutoNumberRef t_sizes[4];
         int32_t t_values[4] = {int32_t(m_rect.width), int32_t(t_height), int32_t(p_old_width), int32_t(p_old_height)};
         bool t_made = true;
@@ -395,6 +397,8 @@ void TsStack::configure(bool p_user)
         m_rect.width = t_new.width;
         m_rect.height = t_new.height;
         m_old_rect = m_rect;
+        // The tile cache covers the window as the user left it.
+        view_updatetilecacheviewport();
         resize(t_old_width, uint16_t(t_old_height + m_scroll));
     }
     if (t_self->Exists() && (t_new.x != -1 || t_new.y != -1) && (t_new.x != m_rect.x || t_new.y != m_rect.y))
