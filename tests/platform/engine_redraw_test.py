@@ -6,10 +6,10 @@ script makes reaches the screen by itself, whatever draws the window.
 
 One table of changes (a control's colour, hiding and showing it, moving and
 resizing it, the card's colour, a change under a locked screen and the
-unlocking, the blend level, a new control, a deleted control, the card's
-colour cleared to show the stack's, the stack's colour) is run in
-each way the stack can draw its window: without a tile cache, with
-acceleratedRendering, and with each compositorType. After each change the
+unlocking, the blend level, the same as a sprite, a new control, a deleted
+control, the card's colour cleared to show the stack's, the stack's colour)
+is run in each way the stack can draw its window: without a tile cache,
+with acceleratedRendering, and with each compositorType. After each change the
 screen, read from outside with PIL's X grab, must show within a time limit,
 with no expose asked for, the colours the script itself set: one pixel
 inside the control that changed and one outside it. Under a locked screen
@@ -72,6 +72,9 @@ CHANGES = [
      [((140, 60), MAGENTA), ((45, 45), CYAN)]),
     ('blendLevel', 'set the blendLevel of graphic "r" to 50',
      [((140, 60), mix(MAGENTA, CYAN, 50)), ((45, 45), CYAN)]),
+    # As a sprite, whose solid tiles are filled rather than drawn as pixels.
+    ('blendLevel of a sprite', 'set the layerMode of graphic "r" to "dynamic"',
+     [((140, 60), mix(MAGENTA, CYAN, 50)), ((110, 30), mix(MAGENTA, CYAN, 50)), ((45, 45), CYAN)]),
     ('new control', 'create graphic "n"\n  set the rect of graphic "n" to 20,100,60,140\n'
                     '  set the filled of graphic "n" to true\n  set the lineSize of graphic "n" to 0\n'
                     '  set the backgroundColor of graphic "n" to "255,0,0"',
