@@ -309,7 +309,18 @@ void TsStack::setrect(const TsRectangle &p_rect)
         m_old_rect = t_rect;
     m_rect = view_fullscreenstackrect(t_rect);
     if (m_open_count != 0 && m_window != nullptr)
-        setgeom();
+    {
+        // Under a locked screen the window keeps its place and its picture
+        // until the screen is unlocked.
+        if ((TsRedrawIsScreenLocked() || !TsRedrawIsScreenUpdateEnabled()) && (m_flags & kTsObjectFlagVisible) != 0)
+        {
+            m_view_need_geometry = true;
+            view_updatetilecacheviewport();
+            TsRedrawScheduleUpdateForStack(this);
+        }
+        else
+            setgeom();
+    }
     // A closed stack's card takes the stack's size when it opens.
     if (m_open_count != 0 && m_curcard != nullptr)
         resize(t_old_width, t_old_height);
@@ -317,6 +328,7 @@ void TsStack::setrect(const TsRectangle &p_rect)
 
 void TsStack::setgeom()
 {
+    m_view_need_geometry = false;
     if (Tsnoui || m_open_count == 0 || m_window == nullptr)
         return;
     // The tile cache covers the view as it now is.

@@ -2,7 +2,9 @@
 """The real engine program on a display of its own: when its window grows,
 by the script setting the stack's rectangle or by the user resizing the
 window (xdotool windowsize), the newly uncovered part shows the card, its
-colour and a control standing there, whatever draws the window.
+colour and a control standing there, whatever draws the window. A
+rectangle set under a locked screen leaves the window where it was, with
+its old picture, until the screen is unlocked.
 
     window_resize_redraw_window_test.py ENGINE MAKE_STACK TOOLS_DIR WORK_DIR
 
@@ -28,7 +30,7 @@ try:
 except ImportError:  # reported as a failure below, never skipped
     ImageGrab = None
 
-RED, BLUE = (255, 0, 0), (0, 0, 255)
+RED, GREEN, BLUE = (255, 0, 0), (0, 255, 0), (0, 0, 255)
 LEFT, TOP = 100, 120  # the window's content on the screen
 SETTLE = 10  # seconds a change has to reach the screen
 TOLERANCE = 4
@@ -69,6 +71,15 @@ on change1
   set the rect of this stack to 100,120,360,320
   note "grown"
 end change1
+on change2
+  lock screen
+  set the rect of this stack to 400,300,640,480
+  set the backgroundColor of graphic "r" to "0,255,0"
+  note "held"
+  wait 1 second
+  unlock screen
+  note "unlocked"
+end change2
 on resizeStack pWidth, pHeight
   note "resizeStack" && pWidth && pHeight
 end resizeStack
@@ -132,6 +143,43 @@ class WindowGrowth(DisplayTestCase):
         self.assertEqual(self.settled([((265, 200), RED), ((240, 200), BLUE), ((290, 240), BLUE),
                                        ((100, 230), BLUE), ((210, 60), BLUE), ((20, 20), BLUE)]), [],
                          'grown by the user')
+
+    def run_locked(self, name, drawing):
+        folder = os.path.join(WORK, 'locked-' + name.replace(' ', '-'))
+        log = os.path.join(folder, 'log.txt')
+        script = SCRIPT.replace('DRAWING', drawing).replace('FOLDER', folder)
+        script = script.replace('note "ready"', 'set the rect of graphic "r" to 20,20,70,70\n  note "ready"')
+        engine = place_in(ENGINE, MAKE_STACK, folder, {'stack.script': script, 'card1.script': ''})
+        self.start(engine)
+        self.assertTrue(wait_for(lambda: 'ready' in read(log)), read(log))
+        self.assertEqual(self.settled([((45, 45), RED), ((100, 100), BLUE)]), [], 'the first picture')
+        with open(os.path.join(folder, 'go1'), 'w'):
+            pass
+        self.assertTrue(wait_for(lambda: 'grown' in read(log)), read(log))
+        with open(os.path.join(folder, 'go2'), 'w'):
+            pass
+        # While the screen is locked the window stays where it was, showing
+        # the red rectangle; the new place shows the bare screen.
+        self.assertTrue(wait_for(lambda: 'held' in read(log)), read(log))
+        end = time.monotonic() + 0.5
+        while time.monotonic() < end and 'unlocked' not in read(log):
+            self.assertEqual(self.differences([((45, 45), RED), ((100, 100), BLUE)]), [], 'while locked')
+            time.sleep(0.02)
+        # Unlocked, the window stands at (400, 300) and shows the change.
+        self.assertTrue(wait_for(lambda: 'unlocked' in read(log)), read(log))
+        moved = [((300 + 45, 180 + 45), GREEN), ((300 + 100, 180 + 100), BLUE), ((300 + 230, 180 + 170), BLUE)]
+        self.assertEqual(self.settled(moved), [], 'after the unlock')
+
+    def test_a_rectangle_set_under_a_locked_screen_waits_for_the_unlock(self):
+        for name, drawing in DRAWING[:2]:
+            with self.subTest(drawing=name):
+                try:
+                    self.run_locked(name, drawing)
+                finally:
+                    if self.engine_process is not None and self.engine_process.poll() is None:
+                        self.engine_process.kill()
+                        self.engine_process.communicate()
+                    self.engine_process = None
 
     def test_the_uncovered_part_of_a_grown_window_shows_the_card(self):
         for name, drawing in DRAWING:
