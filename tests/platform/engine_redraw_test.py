@@ -7,10 +7,10 @@ script makes reaches the screen by itself, whatever draws the window.
 One table of changes (a control's colour, hiding and showing it, moving and
 resizing it, the card's colour, a change under a locked screen and the
 unlocking, the blend level, the same as a sprite, a new control, a deleted
-control, the card's colour cleared to show the stack's, the stack's colour)
-is run in each way the stack can draw its window: without a tile cache,
-with acceleratedRendering, and with each compositorType. After each change the
-screen, read from outside with PIL's X grab, must show within a time limit,
+control, the card's colour cleared to show the stack's, the stack's colour,
+the card's border shown, narrowed and hidden) is run in each way the stack
+can draw its window: without a tile cache, with acceleratedRendering, and
+with each compositorType. After each change the screen, read from outside with PIL's X grab, must show within a time limit,
 with no expose asked for, the colours the script itself set: one pixel
 inside the control that changed and one outside it. Under a locked screen
 the old picture must stay until the script unlocks it.
@@ -86,6 +86,16 @@ CHANGES = [
      [((140, 60), mix(MAGENTA, ORANGE, 50)), ((45, 45), ORANGE)]),
     ('stack colour', 'set the backgroundColor of this stack to "0,128,255"',
      [((140, 60), mix(MAGENTA, AZURE, 50)), ((45, 45), AZURE)]),
+    # The card's plain border: its width in the border colour, inside the
+    # card's edge.
+    ('card border colour', 'set the threeD of this card to false\n  set the borderColor of this card to "255,0,0"',
+     [((2, 75), AZURE), ((45, 45), AZURE)]),
+    ('card border shown', 'set the showBorder of this card to true\n  set the borderWidth of this card to 6',
+     [((2, 75), RED), ((5, 75), RED), ((197, 75), RED), ((100, 147), RED), ((8, 75), AZURE)]),
+    ('card border narrowed', 'set the borderWidth of this card to 2',
+     [((1, 75), RED), ((4, 75), AZURE), ((196, 75), AZURE), ((100, 145), AZURE)]),
+    ('card border hidden', 'set the showBorder of this card to false',
+     [((1, 75), AZURE), ((198, 75), AZURE), ((45, 45), AZURE)]),
 ]
 
 # The ways the window is drawn: the lines the stack's openStack runs first.
