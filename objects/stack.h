@@ -989,6 +989,9 @@ private:
     TsGRegionRef m_view_dirty = nullptr;       // owned
     uint32_t m_view_bg_layer_id = 0;           // the background layer's id in the cache
     bool m_view_need_redraw = false;
+    // The stack's rectangle changed while the screen was locked: the window
+    // takes it at the next update.
+    bool m_view_need_geometry = false;
 
     // Places the stack for an open in [p_mode] by [p_rect] (modal dialogs
     // and sheets centred on it, drawers beside their parent on the side
@@ -1009,7 +1012,6 @@ private:
     uint32_t m_windowmode = 0;            // the mode the window was made for
     bool m_positionset = false;
     bool m_configuring = false;           // the window follows the stack: its reports are ours
-    bool m_geometry_pending = false;      // a rectangle set under a locked screen waits for the next update
 
     // The object-level open: the stack at the front of the open stacks, its
     // current card (the first when there is none) opened, no message sent.

@@ -120,9 +120,6 @@ void TsStack::applyupdates()
 {
     if (Tsstackeffecthooks.snapshot_keep != nullptr)
         Tsstackeffecthooks.snapshot_keep(this, nullptr);
-    // A rectangle set while the screen was locked reaches the window now.
-    if (m_geometry_pending)
-        setgeom();
     // The window's title and opacity follow the stack as they change.
     view_apply_updates();
     if (getwindow() != nullptr && Tsstackwindowhooks.setopacity != nullptr)
@@ -138,6 +135,12 @@ void TsStack::applyupdates()
 
 void TsStack::view_apply_updates()
 {
+    if (m_view_need_geometry)
+    {
+        // The rectangle set under the locked screen reaches the window.
+        setgeom();
+        m_view_need_redraw = true;
+    }
     if (!m_view_need_redraw)
         return;
     m_view_need_redraw = false;
