@@ -144,6 +144,9 @@ void TsInterfaceExecGo(TsExecContext &ctxt, TsCard *p_card, TsStringRef p_window
             t_mode = t_window->getmode();
             t_old_width = t_stack->getrect().width;
             t_old_height = t_stack->getrect().height;
+            // The window's stack hears it is left (suspendStack) before its
+            // card closes.
+            t_window->kunfocus();
             t_stack->close();
             TsCard *t_old = t_window->getcurcard();
             if (t_old != nullptr && (!t_old->closecontrols() || t_old->message(TsM_close_card) == ES_ERROR ||
@@ -181,16 +184,19 @@ void TsInterfaceExecGo(TsExecContext &ctxt, TsCard *p_card, TsStringRef p_window
             t_current->message_with_valueref_args(TsM_resize_stack, t_sizes[0].Get(), t_sizes[1].Get(),
                                                   t_sizes[2].Get(), t_sizes[3].Get());
     }
-    if (t_handle != nullptr)
-        t_handle->Release();
     if (t_window != nullptr)
     {
-        // The former stack of the window goes without a word.
+        // The former stack of the window goes without a word; the new one
+        // has the keyboard focus the window had.
         bool t_old_lock = Tslockmessages;
         Tslockmessages = true;
         t_window->close();
         Tslockmessages = t_old_lock;
+        if (t_done && t_handle->Exists())
+            t_stack->kfocus();
     }
+    if (t_handle != nullptr)
+        t_handle->Release();
     if (!t_done || Tsabortscript)
         ctxt.SetExecStat(ES_ERROR);
 }

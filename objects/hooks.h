@@ -391,6 +391,8 @@ struct TsStackWindowHooks
     // The work area of the display nearest to [p_rect] (screen
     // coordinates); false when there is no display.
     bool (*getworkarea)(const TsRectangle &p_rect, TsRectangle &r_rect);
+    // The window takes the keyboard focus (shown windows only).
+    void (*focus)(TsPlatformWindow *p_window);
 };
 extern TsStackWindowHooks Tsstackwindowhooks;
 

@@ -72,9 +72,20 @@ bool TsStack::openrect(const TsRectangle &p_rect, uint32_t p_mode, TsStack *p_pa
             if (m_window != nullptr)
             {
                 if (getstate(kTsStackStateIconic) != 0)
+                {
+                    // Restored here, not by the user: no uniconifyStack.
                     Tsstackwindowhooks.uniconify(m_window);
+                    setstate(false, kTsStackStateIconic);
+                }
                 else
                     Tsstackwindowhooks.raise(m_window);
+                // A window brought forward takes the keyboard focus, so
+                // that the keys typed next reach it; a palette leaves the
+                // focus where it is.
+                if (m_mode <= kTsStackModeSheet && m_mode != kTsStackModePalette && isvisible() &&
+                    getstate(kTsStackStateClosing | kTsStackStateOpening | kTsObjectStateFocused) == 0 &&
+                    Tsstackwindowhooks.focus != nullptr)
+                    Tsstackwindowhooks.focus(m_window);
             }
             if ((m_flags & kTsStackFlagDynamicPaths) != 0)
                 Tsdynamiccard = m_curcard;

@@ -272,6 +272,12 @@ void Raise(TsPlatformWindow *p_window)
     Screen()->raisewindow(p_window);
 }
 
+void Focus(TsPlatformWindow *p_window)
+{
+    if (TsPlatformIsWindowVisible(p_window) && !p_window->IsFocused())
+        TsPlatformFocusWindow(p_window);
+}
+
 void Iconify(TsPlatformWindow *p_window)
 {
     Screen()->iconifywindow(p_window);
@@ -411,7 +417,8 @@ void TsScreenDCInstallStackWindows(bool p_install)
                                             GetId,       Invalidate,      SetOpacity,
                                             SetModifiedMark, SetIgnoreMouseEvents, SetHideOnSuspend, BoundRect,
                                             GetFullscreenRect, ModalWait, HasWindowShape, ReloadWindowShape,
-                                            GetWorkArea};
+                                            GetWorkArea,
+                                            Focus};
 }
 
 void TsScreenDCRedrawStackWindow(TsStack *p_stack, TsPlatformSurfaceRef p_surface, TsRegionRef p_region)

@@ -116,11 +116,18 @@ bool WaitForEvent(double p_duration, bool p_blocking)
     if (t_hits > 0 && s_fds[size_t(t_count)].revents != 0)
         DrainWake();
 
+    // A wait run by a handler of the event being dispatched (a script's
+    // wait with messages) answers for itself and leaves the dispatching
+    // wait's answer as it was, so that the turn still ends after the event
+    // and the screen update that follows it is done.
+    bool t_outer = s_event_seen;
     s_event_seen = false;
     if (g_main_context_check(t_context, t_priority, s_gfds.data(), t_count))
         g_main_context_dispatch(t_context);
     g_main_context_release(t_context);
-    return s_event_seen;
+    bool t_seen = s_event_seen;
+    s_event_seen = t_outer || t_seen;
+    return t_seen;
 }
 
 void PostWake()

@@ -602,15 +602,23 @@ private:
             p_self->m_focus_stamp = ++s_focus_clock;
             if (p_self->IsTextInputActive())
                 gtk_im_context_focus_in(p_self->m_im);
-            if (!p_self->IsFocused())
+            // A focus the engine asked for (Focus marks the window focused
+            // at once) is still heard when it arrives.
+            if (!p_self->m_focus_heard)
+            {
+                p_self->m_focus_heard = true;
                 p_self->HandleFocus();
+            }
         }
         else
         {
             if (p_self->IsTextInputActive())
                 gtk_im_context_focus_out(p_self->m_im);
-            if (p_self->IsFocused())
+            if (p_self->IsFocused() || p_self->m_focus_heard)
+            {
+                p_self->m_focus_heard = false;
                 p_self->HandleUnfocus();
+            }
         }
         s_in_focus_notification = t_was;
     }
@@ -904,6 +912,7 @@ private:
     bool m_has_sheet = false;
     bool m_grabbed = false; // the pop-up's pointer grab
     uint64_t m_focus_stamp = 0; // s_focus_clock at the last focus gain, 0 before any
+    bool m_focus_heard = false; // the last focus gain was handed on and no loss since
     uint32_t m_id;
     Insets m_insets;
     TsGtkWindow *m_next;
