@@ -6,6 +6,7 @@
 #include "controls/button.h"
 
 #include "objects/card.h"
+#include "objects/group.h"
 #include "objects/names.h"
 #include "objects/object_globals.h"
 #include "objects/stack.h"
@@ -716,7 +717,14 @@ void TsButton::activate(bool, uint32_t p_key)
     {
         if (getstyle() == kTsButtonStyleRadio)
         {
+            // The group holding it hears of the hilite first, so that its
+            // radio behaviour has unhilited the others before "mouseUp".
             sethilite(0, 1);
+            TsGroup *t_group = m_parent != nullptr && m_parent->gettype() == kTsObjectTypeGroup
+                                   ? static_cast<TsGroup *>(m_parent)
+                                   : nullptr;
+            if (t_group != nullptr)
+                t_group->radio(0, this);
             reseticon();
             radio();
         }

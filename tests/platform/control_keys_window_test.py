@@ -9,8 +9,10 @@ is shown, answers the accelerators of its items (Ctrl is the command key
 here): the item's key with Ctrl held picks it ("menuPick" with the item),
 a disabled item's key picks nothing, and once the text is replaced the new
 items' keys pick and the old ones no longer do; under the GTK widget theme
-and under the engine's Motif look alike. Scripts write what they hear to a
-log.
+and under the engine's Motif look alike. A radio button of a group with
+radio behaviour picked from the keyboard, by its accelerator or by the
+space bar once Tab gave it the focus, leaves only itself hilited, already
+when its "mouseUp" is heard. Scripts write what they hear to a log.
 """
 import os
 import shutil
@@ -99,6 +101,48 @@ end keyDown
                 self.assertEqual(read(log).splitlines()[1:], [
                     'menuPick Open File', 'keyDown o', 'menuPick Keep File', 'new text',
                     'menuPick Quit File', 'keyDown z'])
+
+    def test_a_radio_button_picked_from_the_keyboard_unhilites_the_rest_of_its_group(self):
+        build = '''  create button "One"
+  set the style of it to "radiobutton"
+  set the rect of it to 20,20,120,40
+  create button "Two"
+  set the style of it to "radiobutton"
+  set the rect of it to 20,50,120,70
+  set the acceleratorKey of it to "r"
+  set the acceleratorModifiers of it to "command"
+  group button "One" and button "Two"
+  set the name of it to "Choice"
+  set the hilite of button "One" to true
+'''
+        script = '''on mouseUp
+  note "mouseUp" && the short name of the target && hilites()
+end mouseUp
+on keyDown pKey
+  if pKey is "z" then note "after" && hilites()
+  pass keyDown
+end keyDown
+function hilites
+  return the hilite of button "One" && the hilite of button "Two" && the hilitedButtonName of group "Choice"
+end hilites
+'''
+        # Ctrl+R picks "Two" by its accelerator (under the theme, where a
+        # radio button takes no focus); in the Motif look the focus starts
+        # on "One", Tab takes it to "Two" and round again to "One", and the
+        # space bar picks what has it.
+        for look, keys, heard in (
+                ('', ('ctrl+r', 'z'), ['mouseUp Two false true Two', 'after false true Two']),
+                ('Motif', ('ctrl+r', 'z', 'space', 'z', 'Tab', 'space', 'z', 'Tab', 'space', 'z'),
+                 ['mouseUp Two false true Two', 'after false true Two',
+                  'mouseUp One true false One', 'after true false One',
+                  'mouseUp Two false true Two', 'after false true Two',
+                  'mouseUp One true false One', 'after true false One'])):
+            with self.subTest(look=look or 'the theme'):
+                log = self.open('radio-keys-' + (look or 'theme'), look, build, script)
+                for key in keys:
+                    self.client('xdotool', 'key', key)
+                self.assertTrue(wait_for(lambda: read(log).count('after') == keys.count('z')), read(log))
+                self.assertEqual(read(log).splitlines()[1:], heard)
 
 
 if __name__ == '__main__':
