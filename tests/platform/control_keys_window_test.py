@@ -12,16 +12,22 @@ items' keys pick and the old ones no longer do; under the GTK widget theme
 and under the engine's Motif look alike. A radio button of a group with
 radio behaviour picked from the keyboard, by its accelerator or by the
 space bar once Tab gave it the focus, leaves only itself hilited, already
-when its "mouseUp" is heard. Scripts write what they hear to a log.
+when its "mouseUp" is heard. A focused push button activated by the space
+bar or Return shows itself pressed on the screen for a moment (0.2
+seconds) before its "mouseUp"; PIL reads the screen. Scripts write what
+they hear to a log.
 """
 import os
 import shutil
 import sys
+import time
 import unittest
 
 from engine_display import DisplayTestCase, arguments, place as place_in, read, wait_for
 
 ENGINE, MAKE_STACK, TOOLS, WORK = arguments()
+
+from PIL import ImageGrab, ImageStat  # noqa: E402 (a missing PIL fails the test)
 
 # A stack of one card in a window of 400 x 300 at (100, 100), in the look
 # LOOK (empty: the one it starts in), holding what BUILD makes; "note" adds
@@ -143,6 +149,54 @@ end hilites
                     self.client('xdotool', 'key', key)
                 self.assertTrue(wait_for(lambda: read(log).count('after') == keys.count('z')), read(log))
                 self.assertEqual(read(log).splitlines()[1:], heard)
+
+    def test_a_push_button_activated_by_a_key_shows_itself_pressed_a_moment(self):
+        build = '''  create button "Go"
+  set the rect of it to 20,20,120,60
+  set the default of it to true
+'''
+        script = '''on keyDown pKey
+  note "keyDown" && the milliseconds
+  pass keyDown
+end keyDown
+on returnKey
+  note "keyDown" && the milliseconds
+  pass returnKey
+end returnKey
+on mouseUp
+  note "mouseUp" && the short name of the target && the milliseconds
+end mouseUp
+'''
+
+        def face():
+            # The inside of the button, (20, 20) to (120, 60) in the card
+            # of a window at (100, 100): its mean colour.
+            image = ImageGrab.grab(bbox=(122, 122, 218, 158), xdisplay=self.display).convert('RGB')
+            return tuple(round(v) for v in ImageStat.Stat(image).mean)
+
+        for look in ('', 'Motif'):
+            with self.subTest(look=look or 'the theme'):
+                # The default button takes the focus as the card opens.
+                log = self.open('pressed-' + (look or 'theme'), look, build, script)
+                time.sleep(0.5)
+                resting = face()
+                for key in ('space', 'Return'):
+                    start = len(read(log).splitlines())
+                    self.client('xdotool', 'key', key)
+                    seen = []
+                    end = time.monotonic() + 1.0
+                    while time.monotonic() < end:
+                        seen.append(face())
+                    self.assertTrue(wait_for(lambda: len(read(log).splitlines()) == start + 2), read(log))
+                    heard = read(log).splitlines()[start:]
+                    self.assertTrue(heard[0].startswith('keyDown') and heard[1].startswith('mouseUp Go'), heard)
+                    # Pressed, then up again: the look changed while the
+                    # key acted and came back; the "mouseUp" came after
+                    # the moment pressed.
+                    self.assertTrue(any(colour != resting for colour in seen), (key, resting, seen))
+                    self.assertEqual(seen[-1], resting, key)
+                    waited = int(heard[1].split()[-1]) - int(heard[0].split()[-1])
+                    self.assertGreaterEqual(waited, 150, heard)
 
 
 if __name__ == '__main__':
