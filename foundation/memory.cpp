@@ -109,19 +109,23 @@ int64_t TsMemoryGetLiveBlockCount()
 #if TS_SMALL_BLOCKS
 constexpr size_t kTsSmallPageSize = size_t(64) << 10;
 constexpr size_t kTsSmallRegionSize = size_t(32) << 30; // address space only
-// The first 1 MB of the range, which a start uses, is made writable in
-// 4 KB pages; after it, each step is one huge page, aligned to one, so that
-// a program with many small blocks (a big array's numbers) faults once a
-// 2 MB step instead of once a 4 KB page.
-constexpr size_t kTsSmallFirstStep = size_t(1) << 20;
+// The first 2 MB of the range hold the first page of each size class, in
+// 4 KB pages: a small start touches a few 4 KB pages of each class it uses
+// (a huge page there would be 2 MB zeroed at the first touch, more than the
+// rest of such a start's faults together). A class's later pages follow it,
+// where each step is one huge page, aligned to one, so that a program with
+// many small blocks (a big array's numbers, a stack's many controls)
+// faults once a 2 MB step instead of once a 4 KB page.
+constexpr size_t kTsSmallFirstStep = size_t(kTsSmallClassCount) * kTsSmallPageSize;
 constexpr size_t kTsSmallHugeStep = size_t(2) << 20;
 
 char *g_ts_small_base = nullptr;
 uintptr_t g_ts_small_reserved = 0;
 __TsSmallClass g_ts_small_classes[kTsSmallClassCount];
 __thread int8_t g_ts_small_role = 0;
-static char *s_small_next_page = nullptr;
-static char *s_small_committed = nullptr; // end of the readable, writable part
+static char *s_small_next_first_page = nullptr; // in the first step
+static char *s_small_next_page = nullptr;       // past the first step
+static char *s_small_committed = nullptr;       // end of the readable, writable part past the first step
 static uint8_t s_small_page_class[kTsSmallRegionSize / kTsSmallPageSize];
 static std::atomic<void *> s_small_remote{nullptr}; // freed by other threads
 static std::atomic<bool> s_small_owner_claimed{false};
@@ -158,8 +162,9 @@ static bool __TsSmallClaim()
     // The first step ends on a huge-page bound.
     uintptr_t t_bound = (uintptr_t(t_range) + kTsSmallFirstStep + kTsSmallHugeStep - 1) & ~uintptr_t(kTsSmallHugeStep - 1);
     g_ts_small_base = reinterpret_cast<char *>(t_bound - kTsSmallFirstStep);
-    s_small_next_page = g_ts_small_base;
-    s_small_committed = g_ts_small_base;
+    s_small_next_first_page = g_ts_small_base;
+    s_small_next_page = g_ts_small_base + kTsSmallFirstStep;
+    s_small_committed = g_ts_small_base + kTsSmallFirstStep;
     g_ts_small_reserved = kTsSmallRegionSize;
     return true;
 }
@@ -192,23 +197,35 @@ static bool __TsSmallTakeBackRemote()
 // made writable.
 static bool __TsSmallNewPage(uint32_t p_class)
 {
-    if (g_ts_small_reserved == 0 || s_small_next_page + kTsSmallPageSize > g_ts_small_base + g_ts_small_reserved)
+    __TsSmallClass &t_class = g_ts_small_classes[p_class];
+    if (g_ts_small_reserved == 0)
         return false;
-    if (s_small_next_page + kTsSmallPageSize > s_small_committed)
+    char *t_page;
+    if (t_class.carve == nullptr)
     {
-        bool t_first = s_small_committed == g_ts_small_base;
-        size_t t_step = t_first ? kTsSmallFirstStep : kTsSmallHugeStep;
-        if (mprotect(s_small_committed, t_step, PROT_READ | PROT_WRITE) != 0)
+        // The class's first page: the first step has one for each class.
+        if (s_small_next_first_page == g_ts_small_base &&
+            mprotect(g_ts_small_base, kTsSmallFirstStep, PROT_READ | PROT_WRITE) != 0)
             return false;
-        if (!t_first)
-            madvise(s_small_committed, t_step, MADV_HUGEPAGE); // 4 KB pages where refused
-        s_small_committed += t_step;
+        t_page = s_small_next_first_page;
+        s_small_next_first_page += kTsSmallPageSize;
     }
-    char *t_page = s_small_next_page;
-    s_small_next_page += kTsSmallPageSize;
+    else
+    {
+        if (s_small_next_page + kTsSmallPageSize > g_ts_small_base + g_ts_small_reserved)
+            return false;
+        if (s_small_next_page + kTsSmallPageSize > s_small_committed)
+        {
+            if (mprotect(s_small_committed, kTsSmallHugeStep, PROT_READ | PROT_WRITE) != 0)
+                return false;
+            madvise(s_small_committed, kTsSmallHugeStep, MADV_HUGEPAGE); // 4 KB pages where refused
+            s_small_committed += kTsSmallHugeStep;
+        }
+        t_page = s_small_next_page;
+        s_small_next_page += kTsSmallPageSize;
+    }
     s_small_page_class[(t_page - g_ts_small_base) / kTsSmallPageSize] = uint8_t(p_class);
     size_t t_size = (size_t(p_class) + 1) * kTsSmallGranule;
-    __TsSmallClass &t_class = g_ts_small_classes[p_class];
     t_class.carve = t_page;
     t_class.carve_end = t_page + (kTsSmallPageSize / t_size) * t_size;
     return true;

@@ -7,9 +7,11 @@
 #include "graphics/graphics-libraries.h"
 
 #include <dlfcn.h>
+#include <link.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 
 TsGCairoFunctions g_ts_g_cairo;
@@ -100,13 +102,44 @@ void TsGLibraryLoad(TsGLibrary p_library)
     g_ts_g_library_loaded[p_library].store(true, std::memory_order_release);
 }
 
+namespace
+{
+// Whether the loaded object [p_info] has the shared-object name [p_name].
+// Its dynamic section's string table address is an offset from the load
+// address until the loader has relocated it in place.
+int ObjectHasName(struct dl_phdr_info *p_info, size_t, void *p_name)
+{
+    const ElfW(Dyn) *t_dynamic = nullptr;
+    for (ElfW(Half) i = 0; i < p_info->dlpi_phnum && t_dynamic == nullptr; i++)
+        if (p_info->dlpi_phdr[i].p_type == PT_DYNAMIC)
+            t_dynamic = reinterpret_cast<const ElfW(Dyn) *>(p_info->dlpi_addr + p_info->dlpi_phdr[i].p_vaddr);
+    if (t_dynamic == nullptr)
+        return 0;
+    uintptr_t t_strings = 0, t_name = 0;
+    bool t_named = false;
+    for (; t_dynamic->d_tag != DT_NULL; t_dynamic++)
+        if (t_dynamic->d_tag == DT_STRTAB)
+            t_strings = uintptr_t(t_dynamic->d_un.d_ptr);
+        else if (t_dynamic->d_tag == DT_SONAME)
+        {
+            t_name = uintptr_t(t_dynamic->d_un.d_val);
+            t_named = true;
+        }
+    if (!t_named || t_strings == 0)
+        return 0;
+    if (t_strings < p_info->dlpi_addr)
+        t_strings += p_info->dlpi_addr;
+    return strcmp(reinterpret_cast<const char *>(t_strings + t_name), static_cast<const char *>(p_name)) == 0 ? 1 : 0;
+}
+} // namespace
+
+// The loaded objects are looked through by their shared-object names: asking
+// the loader (dlopen with RTLD_NOLOAD) searches the library path and opens
+// the file when the library is not there, which a run that never loaded it
+// paid for at every exit.
 bool TsGLibraryIsResident(TsGLibrary p_library)
 {
     if (TsGLibraryIsLoaded(p_library))
         return true;
-    void *t_handle = dlopen(kLibraryNames[p_library], RTLD_LAZY | RTLD_LOCAL | RTLD_NOLOAD);
-    if (t_handle == nullptr)
-        return false;
-    dlclose(t_handle);
-    return true;
+    return dl_iterate_phdr(ObjectHasName, const_cast<char *>(kLibraryNames[p_library])) != 0;
 }

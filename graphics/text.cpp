@@ -370,8 +370,15 @@ constexpr uint32_t kCacheWays = 4;
 // Longer texts are rarely drawn twice alike.
 constexpr uindex_t kShapedLineMaximumUnits = 128;
 std::mutex s_shaped_mutex;
+// The slots live in zero-filled static storage, which the kernel maps in only
+// as a slot is written: a run that draws no text pays nothing for them. Null
+// while the library is not running (nothing is kept then).
+ShapedLine s_shaped_line_slots[kShapedLineSlots];
 ShapedLine *s_shaped_lines = nullptr;
 uint64_t s_shaped_uses = 0;
+// Whether a slot may hold a line: the walks that drop lines skip untouched
+// slots (and their pages) while none was kept.
+bool s_shaped_kept = false;
 
 // The slot of the set of [p_hash] in [p_slots] (of [p_count]) that [p_matches]
 // accepts, or null.
@@ -464,6 +471,7 @@ bool TextLineCreateCached(TsGPlatformFontRef p_font, const uint16_t *p_text, uin
             t_slot.font_id = p_font->id;
             t_slot.hash = t_hash;
             t_slot.used = ++s_shaped_uses;
+            s_shaped_kept = true;
         }
         else
             ShapedLineClear(t_slot);
@@ -471,40 +479,38 @@ bool TextLineCreateCached(TsGPlatformFontRef p_font, const uint16_t *p_text, uin
     return true;
 }
 
-// The slots are made when the library starts, so that a font's lines are
-// all a font leaves behind.
+// The slots are static storage, not blocks, so that a font's lines are all
+// a font leaves behind.
 void ShapedLinesInitialize()
 {
     std::lock_guard<std::mutex> t_lock(s_shaped_mutex);
-    if (s_shaped_lines == nullptr && !TsMemoryNewArray(kShapedLineSlots, s_shaped_lines))
-        s_shaped_lines = nullptr;
+    s_shaped_lines = s_shaped_line_slots;
 }
 
 // Drops the lines of the font with [p_font_id].
 void ShapedLinesFlushFont(uint64_t p_font_id)
 {
     std::lock_guard<std::mutex> t_lock(s_shaped_mutex);
-    for (uint32_t i = 0; s_shaped_lines != nullptr && i < kShapedLineSlots; i++)
-        if (s_shaped_lines[i].units != nullptr && s_shaped_lines[i].font_id == p_font_id)
-            ShapedLineClear(s_shaped_lines[i]);
+    for (uint32_t i = 0; s_shaped_kept && i < kShapedLineSlots; i++)
+        if (s_shaped_line_slots[i].units != nullptr && s_shaped_line_slots[i].font_id == p_font_id)
+            ShapedLineClear(s_shaped_line_slots[i]);
 }
 
 // Drops every line, keeping the slots.
 void ShapedLinesCompact()
 {
     std::lock_guard<std::mutex> t_lock(s_shaped_mutex);
-    for (uint32_t i = 0; s_shaped_lines != nullptr && i < kShapedLineSlots; i++)
-        ShapedLineClear(s_shaped_lines[i]);
+    for (uint32_t i = 0; s_shaped_kept && i < kShapedLineSlots; i++)
+        ShapedLineClear(s_shaped_line_slots[i]);
+    s_shaped_kept = false;
 }
 
 void ShapedLinesFinalize()
 {
     std::lock_guard<std::mutex> t_lock(s_shaped_mutex);
-    if (s_shaped_lines == nullptr)
-        return;
-    for (uint32_t i = 0; i < kShapedLineSlots; i++)
-        ShapedLineClear(s_shaped_lines[i]);
-    TsMemoryDeleteArray(s_shaped_lines);
+    for (uint32_t i = 0; s_shaped_kept && i < kShapedLineSlots; i++)
+        ShapedLineClear(s_shaped_line_slots[i]);
+    s_shaped_kept = false;
     s_shaped_lines = nullptr;
 }
 
@@ -621,8 +627,12 @@ constexpr uint32_t kCoverageMaskSlots = 4096;
 // Larger masks are rarely drawn twice alike; the slots hold at most 16 MB.
 constexpr size_t kCoverageMaskMaximumBytes = 4096;
 std::mutex s_mask_mutex;
+// Static and zero-filled, null while the library is not running, and walked
+// only once a mask was kept, as the shaped lines' slots.
+CoverageMask s_coverage_mask_slots[kCoverageMaskSlots];
 CoverageMask *s_coverage_masks = nullptr;
 uint64_t s_mask_uses = 0;
+bool s_masks_kept = false;
 
 // Mixes [p_count] bytes into [x_hash] eight at a time: a label's key is a
 // few hundred bytes, hashed on every draw.
@@ -677,35 +687,33 @@ void CoverageMaskClear(CoverageMask &x_slot)
 void CoverageMasksInitialize()
 {
     std::lock_guard<std::mutex> t_lock(s_mask_mutex);
-    if (s_coverage_masks == nullptr && !TsMemoryNewArray(kCoverageMaskSlots, s_coverage_masks))
-        s_coverage_masks = nullptr;
+    s_coverage_masks = s_coverage_mask_slots;
 }
 
 // Drops the masks of the font with [p_font_id].
 void CoverageMasksFlushFont(uint64_t p_font_id)
 {
     std::lock_guard<std::mutex> t_lock(s_mask_mutex);
-    for (uint32_t i = 0; s_coverage_masks != nullptr && i < kCoverageMaskSlots; i++)
-        if (s_coverage_masks[i].surface != nullptr && s_coverage_masks[i].font_id == p_font_id)
-            CoverageMaskClear(s_coverage_masks[i]);
+    for (uint32_t i = 0; s_masks_kept && i < kCoverageMaskSlots; i++)
+        if (s_coverage_mask_slots[i].surface != nullptr && s_coverage_mask_slots[i].font_id == p_font_id)
+            CoverageMaskClear(s_coverage_mask_slots[i]);
 }
 
 // Drops every mask, keeping the slots.
 void CoverageMasksCompact()
 {
     std::lock_guard<std::mutex> t_lock(s_mask_mutex);
-    for (uint32_t i = 0; s_coverage_masks != nullptr && i < kCoverageMaskSlots; i++)
-        CoverageMaskClear(s_coverage_masks[i]);
+    for (uint32_t i = 0; s_masks_kept && i < kCoverageMaskSlots; i++)
+        CoverageMaskClear(s_coverage_mask_slots[i]);
+    s_masks_kept = false;
 }
 
 void CoverageMasksFinalize()
 {
     std::lock_guard<std::mutex> t_lock(s_mask_mutex);
-    if (s_coverage_masks == nullptr)
-        return;
-    for (uint32_t i = 0; i < kCoverageMaskSlots; i++)
-        CoverageMaskClear(s_coverage_masks[i]);
-    TsMemoryDeleteArray(s_coverage_masks);
+    for (uint32_t i = 0; s_masks_kept && i < kCoverageMaskSlots; i++)
+        CoverageMaskClear(s_coverage_mask_slots[i]);
+    s_masks_kept = false;
     s_coverage_masks = nullptr;
 }
 
@@ -817,6 +825,7 @@ void DrawLine(TsGContextRef p_context, const TextLine &p_line, const TsGPoint &p
                                   t_x0, t_y0, t_w, t_h, t_hash, p_line.count, t_glyphs, t_mask, t_surface};
             t_surface = nullptr;
             t_mask = TsGBitmap{};
+            s_masks_kept = true;
         }
     }
     if (t_surface != nullptr)

@@ -6,6 +6,8 @@
 
 #include <fcntl.h>
 #include <pthread.h>
+#include <sys/auxv.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -42,6 +44,29 @@ struct TsStackBounds
 
 thread_local TsStackBounds s_bounds = {false, 0, 0, 0};
 
+// Whether the page at [p_page] is mapped.
+bool TsStackPageIsMapped(uintptr_t p_page)
+{
+    unsigned char t_resident;
+    return mincore(reinterpret_cast<void *>(p_page), 1, &t_resident) == 0;
+}
+
+// The end of the main thread's stack mapping without reading the memory
+// map: the kernel copies the program's file name (AT_EXECFN) first, ending
+// one pointer below the mapping's end. Zero when that does not hold here
+// (the page below that end unmapped, or the page at it mapped, as under a
+// loader that builds the stack itself).
+uintptr_t TsStackMainThreadMappingEnd(uintptr_t p_first, uintptr_t p_page)
+{
+    const char *t_name = reinterpret_cast<const char *>(getauxval(AT_EXECFN));
+    if (t_name == nullptr || uintptr_t(t_name) <= p_first)
+        return 0;
+    uintptr_t t_end = uintptr_t(t_name) + strlen(t_name) + 1 + sizeof(void *);
+    if ((t_end & (p_page - 1)) != 0 || !TsStackPageIsMapped(t_end - p_page) || TsStackPageIsMapped(t_end))
+        return 0;
+    return t_end;
+}
+
 // The main thread's stack as the C library's pthread_getattr_np gives it,
 // without its line-by-line stdio and scanf over the memory map (a tenth of a
 // small project's start): the mapping that holds the first frame, the stack
@@ -53,12 +78,32 @@ bool TsStackMainThreadBounds(uintptr_t &r_low, size_t &r_size)
     struct rlimit t_limit;
     if (getrlimit(RLIMIT_STACK, &t_limit) != 0)
         return false;
-    int t_fd = open("/proc/self/maps", O_RDONLY | O_CLOEXEC);
-    if (t_fd < 0)
-        return false;
     const uintptr_t t_page = uintptr_t(sysconf(_SC_PAGESIZE));
     const uintptr_t t_first = reinterpret_cast<uintptr_t>(__libc_stack_end);
     const uintptr_t t_top = (t_first & -t_page) + t_page;
+
+    // A limited stack's mapping end found without the map. The kernel keeps
+    // the other mappings at least the limit (as it was at the program's
+    // start) and a guard gap below the stack's end, so the mapping below is
+    // out of reach; the bottom page is looked at all the same.
+    if (t_limit.rlim_cur != RLIM_INFINITY && t_limit.rlim_cur <= (rlim_t(1) << 30))
+    {
+        uintptr_t t_end = TsStackMainThreadMappingEnd(t_first, t_page);
+        if (t_end != 0 && t_end - t_top < size_t(t_limit.rlim_cur))
+        {
+            size_t t_size = (size_t(t_limit.rlim_cur) - size_t(t_end - t_top)) & -t_page;
+            if (t_size != 0 && t_size <= t_top && !TsStackPageIsMapped(t_top - t_size))
+            {
+                r_low = t_top - t_size;
+                r_size = t_size;
+                return true;
+            }
+        }
+    }
+
+    int t_fd = open("/proc/self/maps", O_RDONLY | O_CLOEXEC);
+    if (t_fd < 0)
+        return false;
 
     // Each line begins "from-to " in hexadecimal; the rest is passed over.
     enum

@@ -17,6 +17,7 @@
 #include <cfloat>
 #include <cmath>
 
+#include "foundation/foundation-growable.h"
 #include "script/comparison.h"
 #include "script/control.h"
 #include "script/expression.h"
@@ -103,9 +104,7 @@ struct TsNumericMaker
     TsNumericFunction *function;
     // The handlers whose forms this making made or began, to be undone if
     // one of them has no form.
-    TsHandler **made;
-    uindex_t made_count;
-    uindex_t made_room;
+    TsGrowableArray<TsHandler *> made;
 };
 
 bool TsNumericAddNode(TsNumericFunction &x_function, uint32_t &r_index)
@@ -351,21 +350,6 @@ bool TsNumericMakeStatements(TsNumericMaker &x_maker, TsStatement *p_first, uint
     return true;
 }
 
-bool TsNumericNoteMade(TsNumericMaker &x_maker, TsHandler *p_handler)
-{
-    if (x_maker.made_count == x_maker.made_room)
-    {
-        void *t_block = x_maker.made;
-        uindex_t t_room = x_maker.made_room;
-        if (!TsMemoryResizeArray(t_room < 8 ? 8 : t_room * 2, sizeof(TsHandler *), t_block, t_room))
-            return false;
-        x_maker.made = static_cast<TsHandler **>(t_block);
-        x_maker.made_room = t_room;
-    }
-    x_maker.made[x_maker.made_count++] = p_handler;
-    return true;
-}
-
 // The form of [p_handler], made now unless it is made or being made (a
 // recursion: the form being made is the callee).
 TsNumericFunction *TsNumericMake(TsNumericMaker &x_maker, TsHandler *p_handler)
@@ -394,7 +378,7 @@ TsNumericFunction *TsNumericMake(TsNumericMaker &x_maker, TsHandler *p_handler)
     TsNumericFunction *t_function = static_cast<TsNumericFunction *>(t_block);
     t_function->handler = p_handler;
     t_function->parameter_count = p_handler->getparamcount();
-    if (!TsNumericNoteMade(x_maker, p_handler))
+    if (!x_maker.made.Push(p_handler))
     {
         TsMemoryDelete(t_function);
         return nullptr;
@@ -432,8 +416,11 @@ TsNumericFunction *TsNumericFunctionOf(TsHandler *p_handler)
         return p_handler->getnumeric();
     if (p_handler->getnumericstate() != kTsHandlerNumericUnknown)
         return nullptr;
-    TsNumericMaker t_maker{nullptr, nullptr, 0, 0};
-    TsNumericFunction *t_function = TsNumericMake(t_maker, p_handler);
+    TsNumericMaker t_maker;
+    t_maker.function = nullptr;
+    // The answer is read from the handler's state once the making is done:
+    // memory that ran out making its own form leaves it to be tried again.
+    TsNumericMake(t_maker, p_handler);
     // A form made in a making that failed may call one that has none (a
     // recursion through a handler found to have none after the call was
     // made): it has none either, and so on up.
@@ -441,37 +428,24 @@ TsNumericFunction *TsNumericFunctionOf(TsHandler *p_handler)
     while (t_changed)
     {
         t_changed = false;
-        for (uindex_t i = 0; i < t_maker.made_count; i++)
-        {
-            TsHandler *t_handler = t_maker.made[i];
+        for (TsHandler *t_handler : t_maker.made)
             if (t_handler->getnumericstate() == kTsHandlerNumericMaking && TsNumericCallsNone(t_handler->getnumeric()))
             {
                 t_handler->setnumeric(kTsHandlerNumericNone, t_handler->getnumeric());
                 t_changed = true;
             }
-        }
     }
     // The forms of handlers with none are freed only now, when no form
     // refers to them any more.
-    for (uindex_t i = 0; i < t_maker.made_count; i++)
-    {
-        TsHandler *t_handler = t_maker.made[i];
+    for (TsHandler *t_handler : t_maker.made)
         if (t_handler->getnumericstate() == kTsHandlerNumericMaking)
             t_handler->setnumeric(kTsHandlerNumericMade, t_handler->getnumeric());
-    }
-    for (uindex_t i = 0; i < t_maker.made_count; i++)
-    {
-        TsHandler *t_handler = t_maker.made[i];
+    for (TsHandler *t_handler : t_maker.made)
         if (t_handler->getnumericstate() == kTsHandlerNumericNone && t_handler->getnumeric() != nullptr)
         {
             TsNumericFunctionDelete(t_handler->getnumeric());
             t_handler->setnumeric(kTsHandlerNumericNone, nullptr);
         }
-    }
-    TsMemoryDeleteArray(t_maker.made);
-    // Memory that ran out leaves the handler to be tried again.
-    if (t_function == nullptr && p_handler->getnumericstate() == kTsHandlerNumericUnknown)
-        return nullptr;
     return p_handler->getnumericstate() == kTsHandlerNumericMade ? p_handler->getnumeric() : nullptr;
 }
 
@@ -503,24 +477,15 @@ namespace
 {
 
 // Adds [p_function] and the forms it calls, not yet in [x_forms], to it.
-bool TsNumericCollect(TsNumericFunction *p_function, TsNumericFunction **&x_forms, uindex_t &x_count, uindex_t &x_room)
+bool TsNumericCollect(TsNumericFunction *p_function, TsGrowableArray<TsNumericFunction *> &x_forms)
 {
     if (p_function->visiting)
         return true;
-    if (x_count == x_room)
-    {
-        void *t_block = x_forms;
-        uindex_t t_room = x_room;
-        if (!TsMemoryResizeArray(t_room < 8 ? 8 : t_room * 2, sizeof(TsNumericFunction *), t_block, t_room))
-            return false;
-        x_forms = static_cast<TsNumericFunction **>(t_block);
-        x_room = t_room;
-    }
-    x_forms[x_count++] = p_function;
+    if (!x_forms.Push(p_function))
+        return false;
     p_function->visiting = true;
     for (uindex_t i = 0; i < p_function->node_count; i++)
-        if (p_function->nodes[i].operation == kTsNumericCall &&
-            !TsNumericCollect(p_function->nodes[i].callee, x_forms, x_count, x_room))
+        if (p_function->nodes[i].operation == kTsNumericCall && !TsNumericCollect(p_function->nodes[i].callee, x_forms))
             return false;
     return true;
 }
@@ -530,15 +495,14 @@ bool TsNumericCollect(TsNumericFunction *p_function, TsNumericFunction **&x_form
 bool TsNumericFunctionValidate(TsNumericFunction *p_function, TsObject *p_object, uint64_t p_serial,
                                bool (*p_reaches)(TsObject *p_object, TsHandler *p_handler), bool &r_valid)
 {
-    TsNumericFunction **t_forms = nullptr;
-    uindex_t t_count = 0, t_room = 0;
-    bool t_collected = TsNumericCollect(p_function, t_forms, t_count, t_room);
+    TsGrowableArray<TsNumericFunction *> t_forms;
+    bool t_collected = TsNumericCollect(p_function, t_forms);
     bool t_valid = true;
-    for (uindex_t i = 0; i < t_count; i++)
+    for (TsNumericFunction *t_form : t_forms)
     {
-        t_forms[i]->visiting = false;
-        if (t_collected && t_valid && t_forms[i] != p_function)
-            t_valid = p_reaches(p_object, t_forms[i]->handler);
+        t_form->visiting = false;
+        if (t_collected && t_valid && t_form != p_function)
+            t_valid = p_reaches(p_object, t_form->handler);
     }
     // The handler's own name is asked for too: a call of it, made where
     // this run starts again, must reach it as the call that started it did.
@@ -548,15 +512,14 @@ bool TsNumericFunctionValidate(TsNumericFunction *p_function, TsObject *p_object
     {
         // Every form collected calls only forms collected: when all of them
         // are reached, each of them is valid on its own.
-        for (uindex_t i = 0; i < t_count; i++)
-            if (t_valid || t_forms[i] == p_function)
+        for (TsNumericFunction *t_form : t_forms)
+            if (t_valid || t_form == p_function)
             {
-                t_forms[i]->valid_object = p_object;
-                t_forms[i]->valid_serial = p_serial;
-                t_forms[i]->valid = t_valid;
+                t_form->valid_object = p_object;
+                t_form->valid_serial = p_serial;
+                t_form->valid = t_valid;
             }
     }
-    TsMemoryDeleteArray(t_forms);
     r_valid = t_valid;
     return t_collected;
 }

@@ -29,6 +29,8 @@ PACKAGES="$PACKAGES poppler-utils"
 PACKAGES="$PACKAGES libcups2-dev cups cups-client cups-ipp-utils printer-driver-cups-pdf"
 # The text exchange tests read the engine's RTF and HTML with LibreOffice.
 PACKAGES="$PACKAGES libreoffice-writer-nogui"
+# The locale sources localedef compiles, for the decimal-comma window test.
+PACKAGES="$PACKAGES locales"
 # The sanitizer run's second build is clang's check of calls through
 # function pointers.
 [ "${1:-}" = "--sanitize" ] && PACKAGES="$PACKAGES clang-14 libclang-rt-14-dev"

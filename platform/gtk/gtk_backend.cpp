@@ -572,6 +572,11 @@ void OnScreenChanged(GdkScreen *, gpointer)
 bool Initialize()
 {
     s_desktop_services.Choose();
+    // The engine chose its locale at start: the user's, but numbers in the
+    // C form, since it reads and writes numeric text itself. GTK would set
+    // every category from the environment again, and a decimal comma would
+    // make number literals fail to parse.
+    gtk_disable_setlocale();
     bool t_started = gtk_init_check(nullptr, nullptr);
     s_desktop_services.Restore();
     if (!t_started)

@@ -430,6 +430,15 @@ class RunningProjects(unittest.TestCase):
         self.assertEqual(out,
                          'at start: false\nABC 2 true after native: false\n\u0391 STRASSE 2\n1\nafter: true\n')
 
+    def test_zlib_and_pcre2_are_part_of_the_program(self):
+        # Linked from their archives: the program names neither shared
+        # library, so a start maps and relocates neither. The sanitizing
+        # builds link them as usual.
+        dynamic = subprocess.run(['readelf', '-d', ENGINE], capture_output=True, text=True, check=True).stdout
+        if 'libasan.so' in dynamic:
+            self.skipTest('this engine is a sanitizer build')
+        self.assertEqual([lib for lib in ['libz', 'libpcre2-16'] if '[' + lib + '.so' in dynamic], [])
+
     def test_arguments_and_environment_reach_the_script(self):
         engine = place('args', project('args', '', ['on startUp\n  put $1 && $2 && $# && $TSSAMPLE\n  quit\nend startUp\n']))
         done = subprocess.run([engine, '-ui', 'one', '-m', 'two'], capture_output=True, timeout=TIME_LIMIT,

@@ -127,6 +127,38 @@ TEST(Memory, BlocksOfEverySizeAreSeparateAlignedAndReused)
     EXPECT_EQ(t_live, TsMemoryGetLiveBlockCount());
 }
 
+// Enough blocks of each small size to fill several of its 64 KB pages (a
+// size's first page and its later ones lie apart): every block keeps its
+// bytes, and a reallocation one byte larger, which copies the block by the
+// size of its page's class, keeps them all.
+TEST(Memory, SmallBlocksOverManyPagesKeepTheirBytesAndSizes)
+{
+    int64_t t_live = TsMemoryGetLiveBlockCount();
+    for (size_t t_size = 16; t_size <= 512; t_size += 16)
+    {
+        std::vector<void *> t_blocks;
+        size_t t_count = (size_t(5) << 16) / t_size / 2;
+        for (size_t i = 0; i < t_count; i++)
+        {
+            void *t_block = nullptr;
+            ASSERT_TRUE(TsMemoryNew(t_size, t_block));
+            Fill(t_block, t_size, unsigned(i));
+            t_blocks.push_back(t_block);
+        }
+        for (size_t i = 0; i < t_count; i++)
+        {
+            ASSERT_TRUE(Holds(t_blocks[i], t_size, unsigned(i))) << t_size << " " << i;
+            void *t_moved = nullptr;
+            ASSERT_TRUE(TsMemoryReallocate(t_blocks[i], t_size + 1, t_moved));
+            ASSERT_TRUE(Holds(t_moved, t_size, unsigned(i))) << t_size << " " << i;
+            t_blocks[i] = t_moved;
+        }
+        for (void *t_block : t_blocks)
+            TsMemoryDeallocate(t_block);
+    }
+    EXPECT_EQ(t_live, TsMemoryGetLiveBlockCount());
+}
+
 // TsMemoryNew zero-fills whichever way the block comes: cut fresh from a
 // page, taken again from the free list after holding other bytes, or given
 // back by another thread and taken up when a page runs out; at sizes on

@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include <dlfcn.h>
 #include <unistd.h>
 
 namespace
@@ -28,6 +29,26 @@ uint8_t *KeyOf(const std::string &p_text)
     return static_cast<uint8_t *>(t_block);
 }
 } // namespace
+
+// Whether a library is mapped, as the loader itself answers (dlopen with
+// RTLD_NOLOAD), for each library of the table, and for one another library
+// loaded behind the table's back.
+TEST(GraphicsLibraries, ResidentAsTheLoaderAnswers)
+{
+    const char *const t_names[kTsGLibraryCount] = {"libcairo.so.2", "libpixman-1.so.0", "libharfbuzz.so.0",
+                                                   "libfontconfig.so.1", "libfreetype.so.6"};
+    for (int i = 0; i < kTsGLibraryCount; i++)
+    {
+        void *t_handle = dlopen(t_names[i], RTLD_LAZY | RTLD_LOCAL | RTLD_NOLOAD);
+        EXPECT_EQ(TsGLibraryIsResident(TsGLibrary(i)), t_handle != nullptr) << t_names[i];
+        if (t_handle != nullptr)
+            dlclose(t_handle);
+    }
+    void *t_handle = dlopen(t_names[kTsGLibraryHarfBuzz], RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(t_handle, nullptr) << dlerror();
+    EXPECT_TRUE(TsGLibraryIsResident(kTsGLibraryHarfBuzz));
+    dlclose(t_handle);
+}
 
 TEST(GraphicsCacheTable, HashIsFnv1a)
 {

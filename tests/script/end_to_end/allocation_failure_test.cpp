@@ -9,6 +9,8 @@
 
 #include "foundation/foundation-array.h"
 #include "objects/object.h"
+#include "script/handlerlist.h"
+#include "script/numeric_functions.h"
 
 #include <algorithm>
 #include <fstream>
@@ -215,6 +217,112 @@ TEST_F(AllocationFailureTest, ParsingAndRunningRealScripts)
         t_handlers.erase(std::remove(t_handlers.begin(), t_handlers.end(), "testRecursion"), t_handlers.end());
         Sweep(t_file, [&] { return ParseAndRun(t_script, t_handlers); });
     }
+}
+
+// A function that only computes with numbers is made into its compact form
+// at its first call: whichever allocation of a run fails (the making of the
+// form among them), the run answers the right value or fails, leaves no
+// block behind, and never answers another value.
+const char *kNumericScript = "function testNumeric\n  return pfib(12 + 0) & \",\" & twice(3 + 0)\nend testNumeric\n"
+                             "private function pfib n\n  if n < 2 then return n\n  return pfib(n - 1) + pfib(n - 2)\n"
+                             "end pfib\nprivate function twice n\n  return n * 2\nend twice\n";
+
+// Runs testNumeric of a fresh object holding kNumericScript, with
+// allocation [p_failing] of the run failing (0: none): its answer, or
+// "<failed>". [r_count]: the allocations the run asked for.
+std::string RunNumeric(uint64_t p_failing, uint64_t &r_count)
+{
+    TsObject *t_top = new TsObject;
+    TsObject *t_object = new TsObject;
+    t_top->setid(1);
+    t_object->setid(2);
+    t_object->setparent(t_top);
+    std::string t_answer = "<no script>";
+    if (SetScript(t_object, kNumericScript) && t_object->parsescript(false, true))
+    {
+        TsHandler *t_handler = t_object->findhandler(HT_FUNCTION, TsNAME("testNumeric"));
+        TsMemorySetFailingAllocation(p_failing);
+        Exec_stat t_stat = t_object->exechandler(t_handler, nullptr);
+        r_count = TsMemoryGetAllocationCount();
+        TsMemorySetFailingAllocation(0);
+        TsValueRef t_result = nullptr;
+        if (t_stat != ES_NORMAL)
+            t_answer = "<failed>";
+        else
+            t_answer = Tsresult->copyasvalueref(t_result) ? ValueText(t_result) : "<no result>";
+        TsValueRelease(t_result);
+        Tserrorptr = nullptr;
+    }
+    delete t_object;
+    delete t_top;
+    ClearEngineState();
+    return t_answer;
+}
+
+TEST_F(AllocationFailureTest, ANumericFunctionAnswersRightOrFailsUnderEveryFailure)
+{
+    uint64_t t_count = 0;
+    ASSERT_EQ(RunNumeric(0, t_count), "144,6");
+    ASSERT_GT(t_count, 3u);
+    uint64_t t_failed = 0;
+    for (uint64_t i = 1; i <= t_count; i++)
+    {
+        uint64_t t_unused = 0;
+        std::string t_answer = RunNumeric(i, t_unused);
+        if (t_answer == "<failed>")
+            t_failed++;
+        else
+            EXPECT_EQ(t_answer, "144,6") << "allocation " << i << " of " << t_count;
+    }
+    // Some failures fall in the run itself, which then fails; those of the
+    // form's making leave the usual run to answer.
+    EXPECT_GT(t_failed, 0u);
+    EXPECT_LT(t_failed, t_count);
+}
+
+// The making of the form alone, under each of its allocations failing:
+// the form is made whole or not at all, and nothing stays behind once its
+// handlers go.
+TEST_F(AllocationFailureTest, MakingANumericFormLeavesNothingBehind)
+{
+    TsStringRef t_text = nullptr;
+    ASSERT_TRUE(TsStringCreateWithNativeChars(reinterpret_cast<const char_t *>(kNumericScript),
+                                              uindex_t(strlen(kNumericScript)), t_text));
+    auto t_make = [&](uint64_t p_failing, uint64_t &r_count, bool &r_made) {
+        TsHandlerlist *t_list = new TsHandlerlist;
+        ASSERT_TRUE(t_list->parse(nullptr, t_text));
+        TsHandler *t_handler = nullptr;
+        ASSERT_EQ(t_list->findhandler(HT_FUNCTION, TsNAME("pfib"), t_handler), ES_NORMAL);
+        int64_t t_live = TsMemoryGetLiveBlockCount();
+        ASSERT_TRUE(TsMemorySetFailingAllocation(p_failing));
+        TsNumericFunction *t_form = TsNumericFunctionOf(t_handler);
+        r_count = TsMemoryGetAllocationCount();
+        ASSERT_TRUE(TsMemorySetFailingAllocation(0));
+        r_made = t_form != nullptr;
+        // A form made is kept by its handler; one not made keeps nothing.
+        if (!r_made)
+            EXPECT_EQ(TsMemoryGetLiveBlockCount(), t_live) << "allocation " << p_failing;
+        delete t_list;
+    };
+    // Two first runs fill the caches that stay (names; a second parse keeps
+    // one block more).
+    uint64_t t_count = 0;
+    bool t_made = false;
+    t_make(0, t_count, t_made);
+    t_make(0, t_count, t_made);
+    int64_t t_live = TsMemoryGetLiveBlockCount();
+    t_make(0, t_count, t_made);
+    ASSERT_TRUE(t_made);
+    ASSERT_GT(t_count, 1u);
+    ASSERT_EQ(TsMemoryGetLiveBlockCount(), t_live);
+    for (uint64_t i = 1; i <= t_count; i++)
+    {
+        uint64_t t_unused = 0;
+        t_make(i, t_unused, t_made);
+        EXPECT_FALSE(t_made) << "allocation " << i << " of " << t_count << " failed unnoticed";
+        ASSERT_EQ(TsMemoryGetLiveBlockCount(), t_live) << "allocation " << i << " of " << t_count << " leaked";
+    }
+    TsValueRelease(t_text);
 }
 
 // Parses [p_text] into a fresh handler list with allocation [p_failing]
