@@ -274,6 +274,11 @@ public:
     TS_CARD_SLOT_SETTER_DECLARATIONS(Shadow)
     TS_CARD_SLOT_SETTER_DECLARATIONS(Focus)
 #undef TS_CARD_SLOT_SETTER_DECLARATIONS
+    // The object's border setters, after which the card is drawn again:
+    // its border frames the whole window.
+    void SetShowBorder(TsExecContext &ctxt, bool p_value) override;
+    void SetBorderWidth(TsExecContext &ctxt, uint32_t p_width) override;
+    void Set3D(TsExecContext &ctxt, bool p_value) override;
 
     static const TsPropertyInfo kProperties[];
     static const TsPropertyTable kPropertyTable;

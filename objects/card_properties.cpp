@@ -352,3 +352,23 @@ TS_CARD_SLOT_SETTERS(Bottom)
 TS_CARD_SLOT_SETTERS(Shadow)
 TS_CARD_SLOT_SETTERS(Focus)
 #undef TS_CARD_SLOT_SETTERS
+
+// [SECTION] The border
+
+void TsCard::SetShowBorder(TsExecContext &ctxt, bool p_value)
+{
+    TsObject::SetShowBorder(ctxt, p_value);
+    TsCardRedrawWhole(this, ctxt);
+}
+
+void TsCard::SetBorderWidth(TsExecContext &ctxt, uint32_t p_width)
+{
+    TsObject::SetBorderWidth(ctxt, p_width);
+    TsCardRedrawWhole(this, ctxt);
+}
+
+void TsCard::Set3D(TsExecContext &ctxt, bool p_value)
+{
+    TsObject::Set3D(ctxt, p_value);
+    TsCardRedrawWhole(this, ctxt);
+}

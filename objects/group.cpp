@@ -211,6 +211,7 @@ void TsGroup::clearfocus(TsControl *p_control)
 
 void TsGroup::removecontrol(TsControl *p_control, bool p_clear_focus)
 {
+    TsRectangle t_shown = p_control->geteffectiverect();
     TsRingRemove(m_controls, p_control);
     // The child was opened as often as the group; an extra opening of its
     // own (a relayered control kept open while it moves) stays.
@@ -223,6 +224,10 @@ void TsGroup::removecontrol(TsControl *p_control, bool p_clear_focus)
     if (t_stack != nullptr)
         t_stack->uncachecontrol(p_control);
     p_control->setparent(t_stack);
+    // The group follows its children that are left; where that did not
+    // draw it whole, the part the child covered is drawn again.
+    if (!computeminrect(false))
+        layer_redrawrect(t_shown);
 }
 
 void TsGroup::relayercontrol(TsControl *p_control, TsControl *p_before)

@@ -989,6 +989,9 @@ private:
     TsGRegionRef m_view_dirty = nullptr;       // owned
     uint32_t m_view_bg_layer_id = 0;           // the background layer's id in the cache
     bool m_view_need_redraw = false;
+    // The stack's rectangle changed while the screen was locked: the window
+    // takes it at the next update.
+    bool m_view_need_geometry = false;
 
     // Places the stack for an open in [p_mode] by [p_rect] (modal dialogs
     // and sheets centred on it, drawers beside their parent on the side

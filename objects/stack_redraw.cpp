@@ -135,6 +135,12 @@ void TsStack::applyupdates()
 
 void TsStack::view_apply_updates()
 {
+    if (m_view_need_geometry)
+    {
+        // The rectangle set under the locked screen reaches the window.
+        setgeom();
+        m_view_need_redraw = true;
+    }
     if (!m_view_need_redraw)
         return;
     m_view_need_redraw = false;

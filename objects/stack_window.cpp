@@ -309,7 +309,18 @@ void TsStack::setrect(const TsRectangle &p_rect)
         m_old_rect = t_rect;
     m_rect = view_fullscreenstackrect(t_rect);
     if (m_open_count != 0 && m_window != nullptr)
-        setgeom();
+    {
+        // Under a locked screen the window keeps its place and its picture
+        // until the screen is unlocked.
+        if ((TsRedrawIsScreenLocked() || !TsRedrawIsScreenUpdateEnabled()) && (m_flags & kTsObjectFlagVisible) != 0)
+        {
+            m_view_need_geometry = true;
+            view_updatetilecacheviewport();
+            TsRedrawScheduleUpdateForStack(this);
+        }
+        else
+            setgeom();
+    }
     // A closed stack's card takes the stack's size when it opens.
     if (m_open_count != 0 && m_curcard != nullptr)
         resize(t_old_width, t_old_height);
@@ -317,6 +328,7 @@ void TsStack::setrect(const TsRectangle &p_rect)
 
 void TsStack::setgeom()
 {
+    m_view_need_geometry = false;
     if (Tsnoui || m_open_count == 0 || m_window == nullptr)
         return;
     // The tile cache covers the view as it now is.
@@ -342,7 +354,9 @@ void TsStack::resize(uint16_t p_old_width, uint16_t p_old_height)
     uint16_t t_height = uint16_t(m_rect.height + m_scroll);
     if (t_card.width != m_rect.width || t_card.height != t_height)
     {
-        m_curcard->setrect(TsRectangle{0, 0, m_rect.width, t_height});
+        // The card's layer viewport marks the uncovered strips dirty, so a
+        // window drawn from its tile cache paints them too.
+        m_curcard->layer_setviewport(0, 0, m_rect.width, t_height);
         TsAutoNumberRef t_sizes[4];
         int32_t t_values[4] = {int32_t(m_rect.width), int32_t(t_height), int32_t(p_old_width), int32_t(p_old_height)};
         bool t_made = true;
@@ -395,6 +409,8 @@ void TsStack::configure(bool p_user)
         m_rect.width = t_new.width;
         m_rect.height = t_new.height;
         m_old_rect = m_rect;
+        // The tile cache covers the window as the user left it.
+        view_updatetilecacheviewport();
         resize(t_old_width, uint16_t(t_old_height + m_scroll));
     }
     if (t_self->Exists() && (t_new.x != -1 || t_new.y != -1) && (t_new.x != m_rect.x || t_new.y != m_rect.y))

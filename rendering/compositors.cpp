@@ -207,6 +207,7 @@ struct TsTileCacheGraphicsCompositorContext
     TsGContextRef target;           // the surface's context over the frame rectangle
     TsGRaster raster;
     TsRectangle clip;               // the frame rectangle, within a layer also its clip
+    float opacity;                  // the layer's, 1 outside layers
 };
 
 // Whether the tile at ([p_x], [p_y]) shows anything inside the clip: most
@@ -260,6 +261,7 @@ static bool TsTileCacheGraphicsCompositor_BeginFrame(void *p_context, TsStackSur
     t_self->target = t_target;
     t_self->raster = t_raster;
     t_self->clip = TsTileCacheRectangleFrom32(t_bounds.x, t_bounds.y, t_bounds.width, t_bounds.height);
+    t_self->opacity = 1.0f;
     return true;
 }
 
@@ -322,7 +324,8 @@ static bool TsTileCacheGraphicsCompositor_BeginLayer(void *p_context, const TsRe
         t_self->clip = TsU_intersect_rect(t_self->clip, p_clip);
         TsGContextClipToRect(t_self->target, TsGRectangle{float(p_clip.x), float(p_clip.y), float(p_clip.width),
                                                            float(p_clip.height)});
-        TsGContextSetOpacity(t_self->target, float(p_opacity > 255 ? 255 : p_opacity) / 255.0f);
+        t_self->opacity = float(p_opacity > 255 ? 255 : p_opacity) / 255.0f;
+        TsGContextSetOpacity(t_self->target, t_self->opacity);
         TsGContextSetBlendMode(t_self->target, TsTileCacheGraphicsCompositorBlendMode(p_ink));
     }
     return true;
@@ -334,6 +337,7 @@ static bool TsTileCacheGraphicsCompositor_EndLayer(void *p_context)
     TsGContextRestore(t_self->target);
     t_self->clip = TsTileCacheRectangleFrom32(t_self->frame_rect.x, t_self->frame_rect.y, t_self->frame_rect.width,
                                               t_self->frame_rect.height);
+    t_self->opacity = 1.0f;
     return true;
 }
 
@@ -365,7 +369,10 @@ static bool TsTileCacheGraphicsCompositor_CompositeRect(void *p_context, int32_t
         t_blue /= t_alpha;
     }
     float t_size = float(t_self->tile_size);
-    TsGContextSetFillRGBAColor(t_self->target, t_red, t_green, t_blue, t_alpha);
+    // A fill takes no part of the context's opacity, which only images
+    // and layers do: the layer's opacity goes into the colour, as it does
+    // for the layer's tiles of pixels.
+    TsGContextSetFillRGBAColor(t_self->target, t_red, t_green, t_blue, t_alpha * t_self->opacity);
     TsGContextBeginPath(t_self->target);
     TsGContextAddRectangle(t_self->target, TsGRectangle{float(p_x), float(p_y), t_size, t_size});
     TsGContextFill(t_self->target);

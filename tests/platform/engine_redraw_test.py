@@ -6,14 +6,15 @@ script makes reaches the screen by itself, whatever draws the window.
 
 One table of changes (a control's colour, hiding and showing it, moving and
 resizing it, the card's colour, a change under a locked screen and the
-unlocking, the blend level, a new control, a deleted control, the card's
-colour cleared to show the stack's, the stack's colour) is run in
-each way the stack can draw its window: without a tile cache, with
-acceleratedRendering, and with each compositorType. After each change the
-screen, read from outside with PIL's X grab, must show within a time limit,
-with no expose asked for, the colours the script itself set: one pixel
-inside the control that changed and one outside it. Under a locked screen
-the old picture must stay until the script unlocks it.
+unlocking, the blend level, the same as a sprite, a new control, a deleted
+control, the card's colour cleared to show the stack's, the stack's colour,
+the card's border shown, narrowed and hidden, a group made and one of its
+controls deleted) is run in each way the stack can draw its window: without
+a tile cache, with acceleratedRendering, and with each compositorType.
+After each change the screen, read from outside with PIL's X grab, must
+show within a time limit, with no expose asked for, the colours the script
+itself set: one pixel inside the control that changed and one outside it.
+Under a locked screen the old picture must stay until the script unlocks it.
 
 The stack's script runs one change each time the test leaves a file
 "go N" beside its log, and notes "step N" as it starts it.
@@ -33,7 +34,7 @@ try:
 except ImportError:  # reported as a failure below, never skipped
     ImageGrab = None
 
-RED, GREEN, BLUE = (255, 0, 0), (0, 255, 0), (0, 0, 255)
+RED, GREEN, BLUE, WHITE = (255, 0, 0), (0, 255, 0), (0, 0, 255), (255, 255, 255)
 YELLOW, MAGENTA, CYAN = (255, 255, 0), (255, 0, 255), (0, 255, 255)
 ORANGE, AZURE = (255, 128, 0), (0, 128, 255)
 
@@ -72,6 +73,9 @@ CHANGES = [
      [((140, 60), MAGENTA), ((45, 45), CYAN)]),
     ('blendLevel', 'set the blendLevel of graphic "r" to 50',
      [((140, 60), mix(MAGENTA, CYAN, 50)), ((45, 45), CYAN)]),
+    # As a sprite, whose solid tiles are filled rather than drawn as pixels.
+    ('blendLevel of a sprite', 'set the layerMode of graphic "r" to "dynamic"',
+     [((140, 60), mix(MAGENTA, CYAN, 50)), ((110, 30), mix(MAGENTA, CYAN, 50)), ((45, 45), CYAN)]),
     ('new control', 'create graphic "n"\n  set the rect of graphic "n" to 20,100,60,140\n'
                     '  set the filled of graphic "n" to true\n  set the lineSize of graphic "n" to 0\n'
                     '  set the backgroundColor of graphic "n" to "255,0,0"',
@@ -83,6 +87,26 @@ CHANGES = [
      [((140, 60), mix(MAGENTA, ORANGE, 50)), ((45, 45), ORANGE)]),
     ('stack colour', 'set the backgroundColor of this stack to "0,128,255"',
      [((140, 60), mix(MAGENTA, AZURE, 50)), ((45, 45), AZURE)]),
+    # The card's plain border: its width in the border colour, inside the
+    # card's edge.
+    ('card border colour', 'set the threeD of this card to false\n  set the borderColor of this card to "255,0,0"',
+     [((2, 75), AZURE), ((45, 45), AZURE)]),
+    ('card border shown', 'set the showBorder of this card to true\n  set the borderWidth of this card to 6',
+     [((2, 75), RED), ((5, 75), RED), ((197, 75), RED), ((100, 147), RED), ((8, 75), AZURE)]),
+    ('card border narrowed', 'set the borderWidth of this card to 2',
+     [((1, 75), RED), ((4, 75), AZURE), ((196, 75), AZURE), ((100, 145), AZURE)]),
+    ('card border hidden', 'set the showBorder of this card to false',
+     [((1, 75), AZURE), ((198, 75), AZURE), ((45, 45), AZURE)]),
+    ('grouped controls', 'create graphic "k1"\n  set the rect of graphic "k1" to 20,100,50,130\n'
+                         '  set the filled of graphic "k1" to true\n  set the lineSize of graphic "k1" to 0\n'
+                         '  set the backgroundColor of graphic "k1" to "255,255,255"\n'
+                         '  create graphic "k2"\n  set the rect of graphic "k2" to 60,100,90,130\n'
+                         '  set the filled of graphic "k2" to true\n  set the lineSize of graphic "k2" to 0\n'
+                         '  set the backgroundColor of graphic "k2" to "255,0,0"\n'
+                         '  group graphic "k1" and graphic "k2"',
+     [((35, 115), WHITE), ((75, 115), RED), ((55, 115), AZURE)]),
+    ('grouped control deleted', 'delete graphic "k1"',
+     [((35, 115), AZURE), ((75, 115), RED)]),
 ]
 
 # The ways the window is drawn: the lines the stack's openStack runs first.
