@@ -255,6 +255,9 @@ public:
     // accelerators registered with the stacks now). A tabbed button makes
     // its tabs and has no menu. Whether there is a menu.
     bool findmenu(bool p_accels_only);
+    // A pulldown's item accelerators, read from its menu text, registered
+    // with the stacks for its stack unless they are already.
+    void registermenuaccels();
     // Lets the menu go: a named stack forgets the button, a pulldown's
     // accelerators are taken back. Without [p_force] a menu whose menu text
     // is now empty is left.

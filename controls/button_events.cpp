@@ -6,18 +6,23 @@
 #include "controls/button.h"
 
 #include "objects/card.h"
+#include "objects/group.h"
 #include "objects/names.h"
 #include "objects/object_globals.h"
+#include "objects/redraw.h"
 #include "objects/stack.h"
 #include "objects/stack_list.h"
 #include "script/geometry.h"
 #include "script/tools.h"
+#include "startup/uidc.h"
 #include "text/field.h"
 
 // The looks the button tells apart.
 constexpr uint16_t kTsButtonLookMotif = 2;
 constexpr uint16_t kTsButtonLookMac = 4;
 constexpr uint16_t kTsButtonLookWin95 = 5;
+// How long a button activated from the keyboard shows itself pressed.
+constexpr double kTsButtonActivatePressSeconds = 0.2;
 // The option key of the modifier state.
 constexpr uint16_t kTsButtonModifierOption = 0x4;
 // The default ring reaches this far outside the rectangle.
@@ -716,7 +721,14 @@ void TsButton::activate(bool, uint32_t p_key)
     {
         if (getstyle() == kTsButtonStyleRadio)
         {
+            // The group holding it hears of the hilite first, so that its
+            // radio behaviour has unhilited the others before "mouseUp".
             sethilite(0, 1);
+            TsGroup *t_group = m_parent != nullptr && m_parent->gettype() == kTsObjectTypeGroup
+                                   ? static_cast<TsGroup *>(m_parent)
+                                   : nullptr;
+            if (t_group != nullptr)
+                t_group->radio(0, this);
             reseticon();
             radio();
         }
@@ -733,7 +745,14 @@ void TsButton::activate(bool, uint32_t p_key)
             if (getstyle() == kTsButtonStyleCheckbox)
                 sethilite(0, getstate(kTsButtonStateHilited) != 0 ? 1 : 0);
             else
+            {
+                // The pressed look reaches the screen and stays a moment
+                // before the button comes back up.
+                TsRedrawDoUpdateScreen();
+                if (Tsscreen != nullptr)
+                    (void)Tsscreen->wait(kTsButtonActivatePressSeconds, false, false);
                 m_state ^= kTsButtonStateHilited;
+            }
         }
         m_state |= kTsButtonStateVisited;
         reseticon();

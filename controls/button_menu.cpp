@@ -137,20 +137,25 @@ bool TsButton::findmenu(bool p_accels_only)
         settabs();
         return false;
     }
-    if (m_menumode == kTsButtonMenuPulldown && !m_menu_accels)
-    {
-        TsStack *t_stack = TsStackFromObject(getstack());
-        TsButtonAccelRegistrar t_registrar(this, t_stack);
-        if (t_stack != nullptr && TsParseMenuString(m_menustring, &t_registrar, m_menumode))
-            m_menu_accels = true;
-        else if (Tsstacks != nullptr && t_registrar.count() != 0)
-            Tsstacks->deleteaccelerator(this, nullptr);
-    }
+    registermenuaccels();
     // The platform's menu is made as it opens; the others are stacks made
     // now.
     if (wantsplatformmenu())
         return true;
     return buildmenu();
+}
+
+void TsButton::registermenuaccels()
+{
+    if (m_menumode != kTsButtonMenuPulldown || m_menu_accels || getstyle() != kTsButtonStyleMenu ||
+        !HasText(m_menustring))
+        return;
+    TsStack *t_stack = TsStackFromObject(getstack());
+    TsButtonAccelRegistrar t_registrar(this, t_stack);
+    if (t_stack != nullptr && TsParseMenuString(m_menustring, &t_registrar, m_menumode))
+        m_menu_accels = true;
+    else if (Tsstacks != nullptr && t_registrar.count() != 0)
+        Tsstacks->deleteaccelerator(this, nullptr);
 }
 
 void TsButton::freemenu(bool p_force)

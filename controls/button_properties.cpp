@@ -559,13 +559,16 @@ void TsButton::SetText(TsExecContext &, TsStringRef p_text)
     else
         m_flags |= kTsButtonFlagHasMenuText;
     m_menuhistory = 1;
-    // A pulldown's accelerators follow its new text.
+    // A pulldown's accelerators follow its new text, and the first text of
+    // a shown button brings them too (its menu is made when it opens).
     if (m_menu_accels)
     {
         freemenu(true);
         if (m_open_count != 0)
             findmenu(true);
     }
+    else if (m_open_count != 0)
+        registermenuaccels();
     bool t_changed = resetlabel();
     // A menu bar's group rebuilds its menus when a menu's text changes.
     if (m_parent != nullptr && m_parent->gettype() == kTsObjectTypeGroup)
