@@ -24,6 +24,7 @@
 #include "script/handler.h"
 #include "script/handler_call.h"
 #include "script/handlerlist.h"
+#include "script/machine_stack.h"
 #include "script/number_compare.h"
 #include "script/parameter.h"
 #include "script/run_flags.h"
@@ -99,12 +100,32 @@ namespace
 // Nodes a form holds at most, so that a long handler is left the usual way.
 constexpr uindex_t kTsNumericNodeLimit = 4096;
 
+// Nested expressions, statements and calls a making follows at most: a
+// deeper handler (a sum of a hundred thousand terms, say) is left to the
+// usual run, which reports the recursion as it does. The runner then
+// recurses no deeper within a form either.
+constexpr uint32_t kTsNumericDepthLimit = 64;
+
 struct TsNumericMaker
 {
     TsNumericFunction *function;
     // The handlers whose forms this making made or began, to be undone if
     // one of them has no form.
     TsGrowableArray<TsHandler *> made;
+    uint32_t depth;
+};
+
+// One level deeper into the making while it lasts; refused past the limit
+// or the machine stack's room.
+class TsNumericDepth
+{
+public:
+    explicit TsNumericDepth(TsNumericMaker &x_maker) : m_maker(x_maker) { m_maker.depth++; }
+    ~TsNumericDepth() { m_maker.depth--; }
+    bool allowed() const { return m_maker.depth <= kTsNumericDepthLimit && TsScriptStackHasRoom(); }
+
+private:
+    TsNumericMaker &m_maker;
 };
 
 bool TsNumericAddNode(TsNumericFunction &x_function, uint32_t &r_index)
@@ -166,7 +187,8 @@ bool TsNumericMakeExpression(TsNumericMaker &x_maker, TsExpression *p_expression
                              uint32_t &r_index)
 {
     TsNumericFunction &t_function = *x_maker.function;
-    if (p_expression == nullptr)
+    TsNumericDepth t_depth(x_maker);
+    if (p_expression == nullptr || !t_depth.allowed())
         return false;
     while (p_expression->getnumericoperation() == kTsExpressionNumericGrouping)
     {
@@ -292,6 +314,9 @@ bool TsNumericMakeStatements(TsNumericMaker &x_maker, TsStatement *p_first, uint
 bool TsNumericMakeStatement(TsNumericMaker &x_maker, TsStatement *p_statement, uint32_t p_index)
 {
     TsNumericFunction &t_function = *x_maker.function;
+    TsNumericDepth t_depth(x_maker);
+    if (!t_depth.allowed())
+        return false;
     if (TsReturn *t_return = dynamic_cast<TsReturn *>(p_statement))
     {
         TsExpression *t_value;
@@ -418,6 +443,7 @@ TsNumericFunction *TsNumericFunctionOf(TsHandler *p_handler)
         return nullptr;
     TsNumericMaker t_maker;
     t_maker.function = nullptr;
+    t_maker.depth = 0;
     // The answer is read from the handler's state once the making is done:
     // memory that ran out making its own form leaves it to be tried again.
     TsNumericMake(t_maker, p_handler);
@@ -476,17 +502,26 @@ bool TsNumericFunctionKnownValidity(const TsNumericFunction *p_function, TsObjec
 namespace
 {
 
-// Adds [p_function] and the forms it calls, not yet in [x_forms], to it.
+// [p_function] and the forms it calls, each once, into [x_forms]; a
+// worklist, so that a long chain of calls takes no machine stack.
 bool TsNumericCollect(TsNumericFunction *p_function, TsGrowableArray<TsNumericFunction *> &x_forms)
 {
-    if (p_function->visiting)
-        return true;
     if (!x_forms.Push(p_function))
         return false;
     p_function->visiting = true;
-    for (uindex_t i = 0; i < p_function->node_count; i++)
-        if (p_function->nodes[i].operation == kTsNumericCall && !TsNumericCollect(p_function->nodes[i].callee, x_forms))
-            return false;
+    for (size_t t_next = 0; t_next < x_forms.Count(); t_next++)
+    {
+        const TsNumericFunction *t_form = x_forms[t_next];
+        for (uindex_t i = 0; i < t_form->node_count; i++)
+        {
+            TsNumericFunction *t_callee = t_form->nodes[i].callee;
+            if (t_form->nodes[i].operation != kTsNumericCall || t_callee->visiting)
+                continue;
+            if (!x_forms.Push(t_callee))
+                return false;
+            t_callee->visiting = true;
+        }
+    }
     return true;
 }
 
