@@ -384,15 +384,29 @@ static bool TsControlNumericReaches(TsObject *p_object, TsHandler *p_handler)
     return p_handler->isprivate() || (Tsfrontscripts == nullptr && p_object->handlesselfplainly());
 }
 
+// What TsControlRunNumeric did with a call.
+enum TsControlNumericOutcome : uint8_t
+{
+    kTsControlNumericNotTaken, // the call may not take the numeric form
+    kTsControlNumericRan,      // it ran so
+    kTsControlNumericGivenUp,  // it began so and was given up: the usual run makes it again
+};
+
+// Usual runs in progress of calls whose numeric run was given up. Inside
+// one, no call takes the numeric form: a run given up deep in a recursion
+// (an overflow, the stack's room) would otherwise be begun again, and given
+// up again, by every call on the way down to it.
+static uint32_t s_numeric_reruns = 0;
+
 // Runs the call of [p_handler] of [p_object]'s script, whose [p_count]
 // arguments are bound in [p_frame], in the handler's numeric form
 // (script/numeric_functions.h) when it has one and the call may take it: no
 // debugger, watch, trace, message watcher or exit to top to follow the
 // runs, numbers for every argument, each call in the form known to reach
-// its handler. True when the call ran so, its answer in the result
-// variable as a return leaves it and the frame given back; false with
-// nothing done, for the usual run.
-__attribute__((noinline)) static bool TsControlRunNumeric(TsExecContext &ctxt, TsObject *p_object,
+// its handler. Ran: its answer is in the result variable as a return
+// leaves it and the frame is given back; otherwise nothing is done, for the
+// usual run.
+__attribute__((noinline)) static TsControlNumericOutcome TsControlRunNumeric(TsExecContext &ctxt, TsObject *p_object,
                                                           TsHandler *p_handler, TsHandlerFrame *p_frame,
                                                           uint16_t p_count)
 {
@@ -401,29 +415,29 @@ __attribute__((noinline)) static bool TsControlRunNumeric(TsExecContext &ctxt, T
     if (Tsmessagemessages || Tstracestackptr != nullptr || Tsresult == nullptr ||
         (TsRunFlagsWord() & (kTsRunFlagsDebuggerOrWatchMask | kTsRunFlagsDebuggerOrExitMask)) != 0 ||
         p_frame->unbound != 0)
-        return false;
+        return kTsControlNumericNotTaken;
     TsNumericFunction *t_form = TsNumericFunctionOf(p_handler);
     if (t_form == nullptr || p_count != TsNumericFunctionParameterCount(t_form))
-        return false;
+        return kTsControlNumericNotTaken;
     TsNumericValue t_arguments[kTsNumericArgumentLimit];
     for (uint16_t i = 0; i < p_count; i++)
     {
         TsContainer *t_slot = p_frame->slots[i];
         if (p_frame->refs[i] || t_slot == nullptr || t_slot->getpathlength() != 0 ||
             !t_slot->getvariable()->getdouble(t_arguments[i].number))
-            return false;
+            return kTsControlNumericNotTaken;
         t_arguments[i].literal = nullptr;
     }
     bool t_valid = false;
     if (!TsNumericFunctionKnownValidity(t_form, p_object, Tsmessagepathserial, t_valid) &&
         !TsNumericFunctionValidate(t_form, p_object, Tsmessagepathserial, TsControlNumericReaches, t_valid))
-        return false;
+        return kTsControlNumericNotTaken;
     if (!t_valid)
-        return false;
+        return kTsControlNumericNotTaken;
 
     // The limits the object's bracket would apply to each of the runs.
     if (Tsobjectrundepth >= kTsObjectRunDepthLimit || !TsScriptStackHasRoom())
-        return false;
+        return kTsControlNumericNotTaken;
     TsNumericLimits t_limits;
     t_limits.depth_room = kTsObjectRunDepthLimit - Tsobjectrundepth;
     t_limits.stack_floor = Tsscriptstacklimit;
@@ -432,7 +446,7 @@ __attribute__((noinline)) static bool TsControlRunNumeric(TsExecContext &ctxt, T
         uintptr_t t_here = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
         uintptr_t t_in_use = TsScriptStackInUse(Tsstackbottom);
         if (t_in_use >= Tsrecursionlimit || t_here < Tsrecursionlimit - t_in_use)
-            return false;
+            return kTsControlNumericNotTaken;
         uintptr_t t_floor = t_here - (Tsrecursionlimit - t_in_use);
         if (t_floor > t_limits.stack_floor)
             t_limits.stack_floor = t_floor;
@@ -440,7 +454,7 @@ __attribute__((noinline)) static bool TsControlRunNumeric(TsExecContext &ctxt, T
     TsNumericValue t_result;
     uint32_t t_depth = 0;
     if (!TsNumericFunctionRun(t_form, t_arguments, t_limits, t_result, t_depth))
-        return false;
+        return kTsControlNumericGivenUp;
 
     // The answer, as the outermost run's return leaves it: a number, or a
     // literal's text.
@@ -460,13 +474,13 @@ __attribute__((noinline)) static bool TsControlRunNumeric(TsExecContext &ctxt, T
     {
         // The usual run starts with the result cleared too.
         Tsresult->clear();
-        return false;
+        return kTsControlNumericGivenUp;
     }
     // Past 255 nested runs of an object, closing no longer frees scripts.
     if (p_object->getscriptdepth() + t_depth >= 255)
         Tsfreescripts = false;
     p_handler->dropframe(p_frame, p_count);
-    return true;
+    return kTsControlNumericRan;
 }
 
 // A known call of a handler of the running object (no behaviour's) whose
@@ -487,9 +501,12 @@ static inline __attribute__((always_inline)) void TsControlRunFramedCall(TsExecC
     TsParameter *t_bound = nullptr;
     Exec_stat t_stat;
     // A numeric function's run never passes nor fails.
-    bool t_numeric = p_is_function && p_handler->getnumericstate() != kTsHandlerNumericNone &&
-                     TsControlRunNumeric(ctxt, p_object, p_handler, p_frame, p_count);
-    if (t_numeric)
+    TsControlNumericOutcome t_numeric = kTsControlNumericNotTaken;
+    if (p_is_function && s_numeric_reruns == 0 && p_handler->getnumericstate() != kTsHandlerNumericNone)
+        t_numeric = TsControlRunNumeric(ctxt, p_object, p_handler, p_frame, p_count);
+    if (t_numeric == kTsControlNumericGivenUp)
+        s_numeric_reruns++;
+    if (t_numeric == kTsControlNumericRan)
         t_stat = ES_NORMAL;
     else if (p_direct)
     {
@@ -526,6 +543,8 @@ static inline __attribute__((always_inline)) void TsControlRunFramedCall(TsExecC
         if (!p_is_function)
             t_stat = TsControlCommandOutcome(ctxt, t_stat, p_name, p_line, p_column);
     }
+    if (t_numeric == kTsControlNumericGivenUp)
+        s_numeric_reruns--;
 
     // 9. Pop, then leave the outcome in the context.
     TsControlLeaveCall(ctxt, t_pushed, t_saved_ecptr, t_stat, t_bound);
