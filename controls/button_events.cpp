@@ -747,7 +747,9 @@ void TsButton::activate(bool, uint32_t p_key)
             else
             {
                 // The pressed look reaches the screen and stays a moment
-                // before the button comes back up.
+                // before the button comes back up. (A quit that ends the
+                // wait early is left to the main loop, which sees it next:
+                // the button comes back up all the same.)
                 TsRedrawDoUpdateScreen();
                 if (Tsscreen != nullptr)
                     (void)Tsscreen->wait(kTsButtonActivatePressSeconds, false, false);
